@@ -1,0 +1,113 @@
+'use strict';
+// Merges the curated table (words.json) with CLDR's short emoji names and checks that every
+// answer is one the game can lay out: letters, blanks and hyphens only, short enough lines.
+const fs = require('fs');
+const path = require('path');
+
+const LANGUAGES = ['ru', 'en', 'pt', 'de', 'es', 'fr', 'it'];
+// An answer longer than this with a blank or hyphen is split over two lines by the game.
+const MAX_ONE_LINE = 14;
+// Longest run of characters we accept on one line of the answer row.
+const MAX_LINE_LETTERS = 14;
+
+function svgDir() {
+  return path.join(__dirname, '..', 'node_modules', '@twemoji', 'svg');
+}
+
+function loadCldr() {
+  const names = {};
+  for (const lang of LANGUAGES) {
+    const base = require(`cldr-annotations-full/annotations/${lang}/annotations.json`).annotations.annotations;
+    const derived = require(`cldr-annotations-derived-full/annotationsDerived/${lang}/annotations.json`).annotationsDerived.annotations;
+    names[lang] = Object.assign({}, base, derived);
+  }
+  return names;
+}
+
+// The Twemoji file of a code: Twemoji drops the variation selector U+FE0F from most names
+// but keeps it in some sequences, so both spellings are tried.
+function svgFile(code) {
+  const plain = code.split('-').filter((c) => c !== 'fe0f').join('-');
+  for (const c of [code, plain]) {
+    const f = path.join(svgDir(), c + '.svg');
+    if (fs.existsSync(f)) return f;
+  }
+  return null;
+}
+
+function codeToEmoji(code) {
+  return code.split('-').map((h) => String.fromCodePoint(parseInt(h, 16))).join('');
+}
+
+function cldrName(names, lang, code) {
+  const full = codeToEmoji(code);
+  const candidates = [full, full.replace(/\uFE0F/g, ''), full + '\uFE0F'];
+  for (const c of candidates) {
+    const entry = names[lang][c];
+    if (entry && entry.tts && entry.tts.length) return entry.tts[0];
+  }
+  return null;
+}
+
+// Where the game breaks a long answer: the blank or hyphen nearest the middle.
+function splitLines(word) {
+  const chars = [...word];
+  if (chars.length <= MAX_ONE_LINE) return [word];
+  let best = -1;
+  chars.forEach((c, i) => {
+    if (c === ' ' || c === '-') {
+      if (best < 0 || Math.abs(i - chars.length / 2) < Math.abs(best - chars.length / 2)) best = i;
+    }
+  });
+  if (best < 0) return [word];
+  const keep = chars[best] === '-' ? best + 1 : best;
+  return [chars.slice(0, keep).join(''), chars.slice(best + 1).join('')];
+}
+
+// Problems of one answer, as texts; empty when the answer is fine.
+function checkWord(word) {
+  const problems = [];
+  if (typeof word !== 'string' || !word.trim()) return ['empty answer'];
+  if (word !== word.trim()) problems.push('leading or trailing blank');
+  if (/\s{2,}|--/.test(word)) problems.push('doubled blank or hyphen');
+  if (!/^[\p{L}]+([ -][\p{L}]+)*$/u.test(word)) problems.push('characters other than letters, single blanks and hyphens');
+  for (const line of splitLines(word)) {
+    if ([...line].length > MAX_LINE_LETTERS) problems.push(`line "${line}" longer than ${MAX_LINE_LETTERS}`);
+  }
+  return problems;
+}
+
+// The curated packs with final words: { packId: [{ code, name, words: {lang: word}, sources }] }.
+function loadTable(tablePath) {
+  const table = JSON.parse(fs.readFileSync(tablePath, 'utf8'));
+  const names = loadCldr();
+  const problems = [];
+  const packs = {};
+  for (const [packId, entries] of Object.entries(table.packs)) {
+    const seen = new Set();
+    packs[packId] = entries.map((entry, i) => {
+      const where = `${packId}[${i}] ${entry.n}`;
+      if (seen.has(entry.n)) problems.push(`${where}: name_card used twice in the pack`);
+      seen.add(entry.n);
+      if (!/^[a-z0-9_]+$/.test(entry.n)) problems.push(`${where}: name_card must be lower-case letters, digits and _`);
+      if (!svgFile(entry.e)) problems.push(`${where}: no Twemoji picture ${entry.e}.svg`);
+      const words = {};
+      const sources = {};
+      for (const lang of LANGUAGES) {
+        const override = entry.w && entry.w[lang];
+        const cldr = cldrName(names, lang, entry.e);
+        words[lang] = override || cldr;
+        sources[lang] = override ? (override === cldr ? 'cldr' : 'override') : 'cldr';
+        if (!words[lang]) { problems.push(`${where}: no ${lang} word`); continue; }
+        for (const p of checkWord(words[lang])) problems.push(`${where}: ${lang} "${words[lang]}": ${p}`);
+      }
+      for (const lang of Object.keys(entry.w || {})) {
+        if (!LANGUAGES.includes(lang)) problems.push(`${where}: unknown language ${lang}`);
+      }
+      return { code: entry.e, name: entry.n, words, sources };
+    });
+  }
+  return { packs, problems };
+}
+
+module.exports = { LANGUAGES, loadTable, checkWord, splitLines, codeToEmoji, svgDir, svgFile, MAX_ONE_LINE };
