@@ -20,7 +20,8 @@ class ILayoutController {
 public:
     virtual ~ILayoutController() = default;
     virtual bool LayoutEnabled() const = 0;
-    // Controllers that size their own node run before those that place children.
+    // Controllers that size their own node (fitters) run innermost first; those that place
+    // children (groups) then run outermost first.
     virtual bool SizesOwnNode() const { return false; }
     virtual void SetLayoutAxis(int axis) = 0; // 0 horizontal, 1 vertical
     // Lay out again at the next chance (something the node's version does not see changed).

@@ -27,34 +27,41 @@ Node& ChainRoot(Node& node) {
     return *n;
 }
 
-// One layout pass: horizontally over the tree, then vertically. Within a node, controllers
-// that size the node itself (fitters) run before those that place its children, and a parent
-// runs before its children, so every controller reads final sizes of what lies above it;
-// preferred sizes of what lies below are computed on demand.
+// One layout pass: horizontally over the tree, then vertically, so heights that depend on
+// widths see final widths. On each axis the controllers that size their own node (fitters) run
+// innermost first, so a node's size is final before the group around it reads it; then the
+// groups run outermost first, so each places its children inside its own final rectangle.
+// Preferred sizes of controlled children are computed on demand from below.
 class LayoutPass {
 public:
     // Visits nodes carrying controllers from `root` down; below `full` (if any) every node.
     void Run(Node& root, Node* full) {
         if (!root.ActiveInHierarchy()) return;
-        for (int axis = 0; axis < 2; ++axis) Visit(root, axis, &root == full, full);
+        for (int axis = 0; axis < 2; ++axis) {
+            Visit(root, axis, true, &root == full, full);
+            Visit(root, axis, false, &root == full, full);
+        }
         for (ILayoutController* c : _done) c->LayoutDone();
     }
 
 private:
-    void Visit(Node& node, int axis, bool full, Node* fullRoot) {
-        for (int self = 1; self >= 0; --self) {
-            for (size_t i = 0; i < node.Components().size(); ++i) {
-                auto* lc = dynamic_cast<ILayoutController*>(node.Components()[i].get());
-                if (!lc || !lc->LayoutEnabled() || lc->SizesOwnNode() != (self == 1)) continue;
-                lc->SetLayoutAxis(axis);
-                if (axis == 1) _done.push_back(lc);
-            }
-        }
+    void Visit(Node& node, int axis, bool sizing, bool full, Node* fullRoot) {
+        if (!sizing) RunControllers(node, axis, false);
         for (size_t i = 0; i < node.ChildCount(); ++i) {
             Node* child = node.Child(i);
             if (!child->ActiveSelf() || child->IsDestroyed()) continue;
             bool childFull = full || child == fullRoot;
-            if (childFull || HasController(*child)) Visit(*child, axis, childFull, fullRoot);
+            if (childFull || HasController(*child)) Visit(*child, axis, sizing, childFull, fullRoot);
+        }
+        if (sizing) RunControllers(node, axis, true);
+    }
+
+    void RunControllers(Node& node, int axis, bool sizing) {
+        for (size_t i = 0; i < node.Components().size(); ++i) {
+            auto* lc = dynamic_cast<ILayoutController*>(node.Components()[i].get());
+            if (!lc || !lc->LayoutEnabled() || lc->SizesOwnNode() != sizing) continue;
+            lc->SetLayoutAxis(axis);
+            if (axis == 1) _done.push_back(lc);
         }
     }
 
@@ -131,13 +138,23 @@ void LayoutGroup::RebuildPending(Node& node) {
 
 // --- helpers for the concrete groups ---------------------------------------------------------
 
-std::vector<Node*> LayoutGroup::LayoutChildren() const {
+std::vector<Node*> LayoutGroup::LayoutChildren() {
     std::vector<Node*> out;
     Node& node = GetNode();
     out.reserve(node.ChildCount());
+    const Vec2 upperLeft{0, 1};
     for (size_t i = 0; i < node.ChildCount(); ++i) {
         Node* child = node.Child(i);
-        if (child->ActiveSelf() && !child->IsDestroyed() && !LayoutElement::IsIgnored(*child)) out.push_back(child);
+        if (!child->ActiveSelf() || child->IsDestroyed() || LayoutElement::IsIgnored(*child)) continue;
+        // Pin the child to the upper-left corner at its current size before anyone reads its
+        // size: a child stretched with this node would otherwise change size when a fitter
+        // resizes the node, after its size was counted.
+        if (_enabled && (child->AnchorMin() != upperLeft || child->AnchorMax() != upperLeft)) {
+            Vec2 keep = child->Size();
+            child->SetAnchors(upperLeft, upperLeft);
+            child->SetSizeDelta(keep);
+        }
+        out.push_back(child);
     }
     return out;
 }
@@ -158,12 +175,6 @@ float LayoutGroup::OwnSizeOf(Node& child, int axis) const {
 }
 
 void LayoutGroup::PlaceChild(Node& child, int axis, float pos, float size) {
-    const Vec2 upperLeft{0, 1};
-    if (child.AnchorMin() != upperLeft || child.AnchorMax() != upperLeft) {
-        Vec2 keep = child.Size();
-        child.SetAnchors(upperLeft, upperLeft);
-        child.SetSizeDelta(keep);
-    }
     if (size >= 0) {
         float own = OwnSizeOf(child, axis);
         OwnSize& record = _ownSizes[&child];

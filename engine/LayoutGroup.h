@@ -73,8 +73,9 @@ public:
     void OnEnable() override { _dirty = true; }
 
 protected:
-    // Active children that take part (inactive and ignore-layout children are skipped).
-    std::vector<Node*> LayoutChildren() const;
+    // Active children that take part (inactive and ignore-layout children are skipped),
+    // anchored to the upper-left corner at their current size.
+    std::vector<Node*> LayoutChildren();
     // 0, 0.5 or 1: where spare space puts the children; on the vertical axis 0 is the top.
     float AlignmentOnAxis(int axis) const;
     float PaddingOnAxis(int axis) const { return axis == 0 ? _padding.Left + _padding.Right : _padding.Top + _padding.Bottom; }
