@@ -1,0 +1,25 @@
+#pragma once
+// Deployment values read from the settings file (--settings FILE, JSON). Nothing here is a
+// constant in code: addresses, time-outs, the outside services' keys and ids, and overrides
+// of remote values. Without a file the built-in defaults below are in force.
+#include <map>
+#include <string>
+
+struct AppSettings {
+    std::string ContentServerUrl = "http://127.0.0.1:8080/";
+    std::string RemoteConfigUrl = "http://127.0.0.1:8080/remote.json";
+    std::string ConnectivityProbeUrl = "http://127.0.0.1:8080/config.json";
+    double WebTimeoutSeconds = 30;
+    double ServiceWaitSeconds = 5;  // longest start-up wait for an outside service
+    std::string AdSdkKey;
+    std::string AnalyticsKey;
+    std::string StoreUrl;
+    // Remote values forced by the deployment: key -> JSON text of the value.
+    std::map<std::string, std::string> RemoteOverrides;
+    // Every other member, as JSON text, for services that read their own keys.
+    std::map<std::string, std::string> Extra;
+
+    // Reads a settings file; on any problem keeps the defaults and returns false with a reason.
+    bool LoadFile(const std::string& path, std::string* error);
+    bool LoadText(const std::string& text, std::string* error);
+};

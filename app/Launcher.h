@@ -1,0 +1,24 @@
+#pragma once
+// Starts the game from the program's command line: the window or the headless backend, the
+// data folder, the settings file, a script and its screenshot folder.
+#include <string>
+#include <vector>
+
+struct LaunchOptions {
+    bool Headless = false;
+    std::string DataDir;
+    std::string SettingsFile;
+    std::string ScriptFile;
+    std::string ScreenshotDir;
+    int Width = 540;
+    int Height = 960;
+};
+
+class Launcher {
+public:
+    // Parses arguments; false with a message for the player on a bad command line.
+    static bool ParseArgs(const std::vector<std::string>& args, LaunchOptions& options, std::string* error);
+    static std::string Usage();
+    // Runs the game and returns the process exit code.
+    static int Run(const LaunchOptions& options);
+};

@@ -1,0 +1,44 @@
+#pragma once
+// A place the game runs in: a real window, or an offscreen surface for headless runs.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ImageCodec.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class RenderContext;
+class Runtime;
+class Texture;
+
+struct BackendOptions {
+    int Width = 540;   // output pixels
+    int Height = 960;
+    std::string Title = "Glimmo";
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool IsHeadless() const = 0;
+    // Delivers window and input events to the runtime; false when the player closed the window.
+    virtual bool PollEvents(Runtime& runtime) = 0;
+    // Output size in pixels.
+    virtual Vec2 OutputSize() const = 0;
+    // Starts a frame's drawing: clears and returns the context to draw with.
+    virtual RenderContext& BeginDraw(Vec2 canvasSize) = 0;
+    virtual void EndDraw() = 0;
+    // Brings a texture's GPU copy up to date now (uploads its dirty rows), outside a draw.
+    virtual void PrepareTexture(Texture& texture) = 0;
+    // Asks that the next drawing be kept for Capture (a window's pixels are gone after present).
+    virtual void RequestCapture() {}
+    // Reads back what the last drawing showed.
+    virtual std::optional<ImageRgba> Capture() = 0;
+
+    static std::unique_ptr<Backend> CreateWindow(const BackendOptions& options, std::string* error);
+    static std::unique_ptr<Backend> CreateHeadless(const BackendOptions& options, std::string* error);
+};
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// File helpers and the game's folders. Nothing here throws: failures are return values, and
+// writes that fail are logged under the "Files" tag.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Files {
+public:
+    // The whole file, or nullopt when it is missing or unreadable (a folder is unreadable).
+    static std::optional<std::string> ReadFile(const std::string& path);
+    // Writes through a temporary file in the same folder (write, flush, fsync, rename), so the
+    // file holds either its old or its new bytes, never a mixture. The folder must exist. On
+    // failure the temporary file is removed, the old file is untouched and false is returned.
+    static bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+    static bool Exists(const std::string& path);
+    static bool IsDirectory(const std::string& path);
+    // Creates the folder and its missing parents; true when the folder exists afterwards.
+    static bool MakeDirs(const std::string& path);
+    // Removes a file or a folder with everything in it; true when nothing is left at path
+    // (also when nothing was there).
+    static bool RemoveAll(const std::string& path);
+    // The names (not paths) of the entries of a folder, sorted; empty when it is no folder.
+    static std::vector<std::string> ListDir(const std::string& path);
+    // base + "/" + part, without doubling the slash; part is always taken as relative (its
+    // leading slashes are dropped). An empty side yields the other one.
+    static std::string JoinPath(std::string_view base, std::string_view part);
+    // True for a single file name that is safe to join to a folder when it comes from outside
+    // input: not empty, not ".", no "..", no '/', '\\' or NUL, at most 255 bytes.
+    static bool IsPlainFileName(std::string_view name);
+
+    // The per-user data folder (saves, preferences, downloaded packs). Default:
+    // $XDG_DATA_HOME/glimmo, else ~/.local/share/glimmo; a platform backend or --data-dir
+    // sets it. An empty dir restores the default.
+    static void SetDataDir(const std::string& dir);
+    static std::string DataDir();
+    // The cache folder (may be cleared by the system). Default: DataDir() + "/cache" when the
+    // data folder was set explicitly (so a --data-dir run keeps everything in one place),
+    // else $XDG_CACHE_HOME/glimmo, else DataDir() + "/cache".
+    static void SetCacheDir(const std::string& dir);
+    static std::string CacheDir();
+    // The built-in resources (the content folder). Default: $GLIMMO_CONTENT_DIR, else the
+    // "content" folder next to the program when there is one, else the source tree's.
+    static void SetResourcesDir(const std::string& dir);
+    static std::string ResourcesDir();
+};
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// What components draw with. Positions are canvas units (y up); the backend maps them to
+// pixels. Group opacity and clipping are stacks kept while the tree is walked.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Texture;
+
+struct Vertex {
+    Vec2 Position;  // canvas units
+    Color Tint;
+    Vec2 Uv;        // 0..1 over the texture, v from the top
+};
+
+class RenderContext {
+public:
+    virtual ~RenderContext() = default;
+
+    // Triangles; texture may be null for plain colour. Tints are multiplied by the group alpha.
+    virtual void DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices,
+                               const std::vector<int>& indices) = 0;
+    // Canvas units to output pixels (text is rasterised at this scale to stay sharp).
+    virtual float PixelsPerUnit() const = 0;
+
+    // Quad from four canvas corners (lower-left, lower-right, upper-right, upper-left).
+    void DrawQuad(Texture* texture, const Vec2 corners[4], Rect uv, Color tint);
+
+    void PushAlpha(float alpha) { _alpha.push_back(Alpha() * alpha); }
+    void PopAlpha() { if (!_alpha.empty()) _alpha.pop_back(); }
+    float Alpha() const { return _alpha.empty() ? 1.f : _alpha.back(); }
+
+    void PushClip(Rect canvasRect);
+    void PopClip();
+    bool HasClip() const { return !_clips.empty(); }
+    Rect Clip() const { return _clips.empty() ? Rect{} : _clips.back(); }
+
+    // Counts draw calls of the frame (benchmarks read it).
+    int DrawCalls() const { return _drawCalls; }
+    void ResetStats() { _drawCalls = 0; }
+
+protected:
+    virtual void ApplyClip() = 0;
+    int _drawCalls = 0;
+
+private:
+    std::vector<float> _alpha;
+    std::vector<Rect> _clips;
+};
+
+} // namespace engine

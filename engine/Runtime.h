@@ -1,0 +1,94 @@
+#pragma once
+// The running engine: backend, canvas, frame clock and the per-frame services (input, routines,
+// tweens, the main-thread queue, scenes, audio). One exists at a time; tests make their own.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Clock.h"
+#include "engine/Event.h"
+#include "engine/MainThreadDispatcher.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Audio;
+class InputSystem;
+class Node;
+class RoutineScheduler;
+class SceneManager;
+class TweenManager;
+class WebClient;
+
+struct RuntimeOptions {
+    bool Headless = true;
+    BackendOptions Window;
+    Vec2 ReferenceCanvas{720, 1280};
+    float MatchWidthOrHeight = 0.5f; // 0 follows the width, 1 the height
+    bool OpenAudioDevice = false;    // headless runs record sounds instead
+};
+
+class Runtime {
+public:
+    // Null with an error when no backend can start.
+    static std::unique_ptr<Runtime> Create(const RuntimeOptions& options, std::string* error);
+    ~Runtime();
+
+    static Runtime* Current();
+
+    Node& Canvas();
+    Vec2 CanvasSize() const;
+    InputSystem& Input();
+    RoutineScheduler& Routines();
+    TweenManager& Tweens();
+    MainThreadDispatcher& Dispatcher();
+    SceneManager& Scenes();
+    Audio& GetAudio();
+    WebClient& Web();
+    Clock& GetClock() { return _clock; }
+    const FrameTime& Time() const { return _clock.Time(); }
+    Backend& GetBackend() { return *_backend; }
+    bool IsHeadless() const;
+
+    // One frame of game logic: queued actions, fixed steps, update, routines, tweens, late
+    // update, end of frame, destroyed nodes collected.
+    void Step(double realDelta);
+    // Draws the tree through the backend.
+    void Render();
+    // Draws and reads back the frame.
+    std::optional<ImageRgba> Capture();
+    // Runs frames at the target rate until Quit (window use).
+    void RunLoop();
+    void Quit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
+
+    // The backend reports the output size; the canvas scaler keeps the reference aspect.
+    void OnOutputResized();
+    // Going to the background and coming back (the window minimised, the phone's home key).
+    void SetPaused(bool paused);
+    bool Paused() const { return _paused; }
+    Event<bool> OnPause; // true when going to the background
+    Event<> OnQuit;
+    Event<> OnEndOfFrame;
+
+    // Pixel position in the output to canvas units.
+    Vec2 OutputToCanvas(Vec2 pixel) const;
+    Vec2 CanvasToOutput(Vec2 canvas) const;
+
+private:
+    Runtime() = default;
+    struct Services;
+
+    RuntimeOptions _options;
+    std::unique_ptr<Backend> _backend;
+    Clock _clock;
+    std::unique_ptr<Services> _s;
+    double _fixedAccumulator = 0;
+    bool _quit = false;
+    bool _paused = false;
+    float _scale = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/SceneManager.h"
+
+#include "engine/Node.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Node& canvas) : _canvas(canvas) {
+    _current = &_canvas.AddChild("Scene");
+    _current->Stretch();
+    _persistent = &_canvas.AddChild("Persistent");
+    _persistent->Stretch();
+}
+
+Node& SceneManager::Current() { return *_current; }
+Node& SceneManager::Persistent() { return *_persistent; }
+
+void SceneManager::LoadAsync(std::string name, std::vector<Step> steps) {
+    if (_loading) _loading->Destroy();
+    _loading = &_canvas.AdoptChild(std::make_unique<Node>("Scene"), _current->SiblingIndex());
+    _loading->Stretch();
+    _loading->SetActive(false);
+    _loadingName = std::move(name);
+    _steps = std::move(steps);
+    _nextStep = 0;
+}
+
+void SceneManager::Load(std::string name, const std::vector<Step>& steps) {
+    LoadAsync(std::move(name), steps);
+    while (_loading) Update();
+}
+
+float SceneManager::LoadProgress() const {
+    if (!_loading) return 1.f;
+    if (_steps.empty()) return 1.f;
+    return static_cast<float>(_nextStep) / static_cast<float>(_steps.size());
+}
+
+void SceneManager::Update() {
+    if (!_loading) return;
+    if (_nextStep < _steps.size()) {
+        auto step = _steps[_nextStep]; // copy: the step may start another load
+        Node* target = _loading;
+        ++_nextStep;
+        step(*target);
+        if (_loading != target) return;
+    }
+    if (_nextStep >= _steps.size()) Finish();
+}
+
+void SceneManager::Finish() {
+    Node* old = _current;
+    _current = _loading;
+    _loading = nullptr;
+    _currentName = _loadingName;
+    _steps.clear();
+    old->Destroy();
+    _current->SetActive(true);
+    OnSceneLoaded.Invoke(_currentName);
+}
+
+} // namespace engine

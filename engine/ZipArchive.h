@@ -1,0 +1,56 @@
+#pragma once
+// Read-only ZIP archives (packs and content bundles), from a file or from bytes in memory.
+// Archives come from outside, so every read is capped and extraction refuses any entry whose
+// name could land outside the target folder.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ZipArchive {
+public:
+    static constexpr uint64_t DefaultMaxEntrySize = 256ull << 20;  // 256 MiB
+    static constexpr uint64_t DefaultMaxTotalSize = 1024ull << 20; // 1 GiB, for ExtractAll
+
+    // nullptr and a reason in *error when the file or bytes are not a readable ZIP archive.
+    static std::unique_ptr<ZipArchive> OpenFile(const std::string& path, std::string* error = nullptr);
+    static std::unique_ptr<ZipArchive> OpenMemory(std::string bytes, std::string* error = nullptr);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    // Entry names in archive order; folder entries end with '/'.
+    std::vector<std::string> EntryNames() const;
+    // The bytes of one entry, or nullopt (and a reason) when it is missing, larger than the
+    // entry cap, damaged (bad checksum, bad data) or not the size its header declares.
+    std::optional<std::string> ReadEntry(const std::string& name, std::string* error = nullptr) const;
+
+    // Writes every entry under targetDir (created when missing). Before anything is written
+    // the whole archive is checked: it is refused when any entry name is unsafe (see
+    // IsSafeEntryName), would resolve outside targetDir (also through a symbolic link already
+    // in targetDir), or an entry or the sum of entries is over its cap. Folder entries become
+    // folders; files are written through a temporary file and renamed, and never as links.
+    // progress, when given, runs with 0 first, then with the share of bytes written, and 1 on
+    // success. A read or write failure part-way leaves the entries written so far.
+    bool ExtractAll(const std::string& targetDir, std::string* error = nullptr,
+                    std::function<void(float)> progress = {}) const;
+
+    // A relative path of plain parts: not empty, no leading '/', no '\\', no ':' (drive letters
+    // and similar), no NUL, no empty, "." or ".." part; one trailing '/' marks a folder.
+    static bool IsSafeEntryName(std::string_view name);
+
+    void SetMaxEntrySize(uint64_t bytes);
+    void SetMaxTotalSize(uint64_t bytes);
+
+private:
+    struct Impl;
+    explicit ZipArchive(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace engine

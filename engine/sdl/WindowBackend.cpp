@@ -1,0 +1,146 @@
+// The window backend: an SDL window with its renderer; the mouse acts as the finger and
+// Escape, Backspace or the phone's back key are the back key.
+#include <SDL.h>
+
+#include "engine/Backend.h"
+#include "engine/InputSystem.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/sdl/SdlRenderContext.h"
+#include "engine/sdl/SdlVideo.h"
+
+namespace engine {
+namespace {
+
+class WindowBackend : public Backend {
+public:
+    ~WindowBackend() override {
+        _context.reset();
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        SdlVideo::Release();
+    }
+
+    bool Start(const BackendOptions& options, std::string* error) {
+        if (!SdlVideo::Acquire(error)) return false;
+        _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                                   options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!_window) {
+            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) {
+            if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        _context = std::make_unique<SdlRenderContext>(_renderer);
+        return true;
+    }
+
+    void PrepareTexture(Texture& texture) override { _context->Upload(texture); }
+
+    bool IsHeadless() const override { return false; }
+
+    Vec2 OutputSize() const override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+    bool PollEvents(Runtime& runtime) override {
+        SDL_Event e;
+        bool open = true;
+        auto toCanvas = [&](int x, int y) {
+            // Mouse coordinates are in window points; the output may be in larger pixels.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(_window, &ww, &wh);
+            Vec2 out = OutputSize();
+            return runtime.OutputToCanvas({x * out.x / ww, y * out.y / wh});
+        };
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) runtime.Input().PointerDown(toCanvas(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                runtime.Input().PointerMove(toCanvas(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) runtime.Input().PointerUp(toCanvas(e.button.x, e.button.y));
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                      e.key.keysym.sym == SDLK_AC_BACK))
+                    runtime.Input().Back();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: runtime.SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: runtime.SetPaused(false); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) runtime.SetPaused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED) runtime.SetPaused(false);
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.OnOutputResized();
+                break;
+            default: break;
+            }
+        }
+        return open;
+    }
+
+    RenderContext& BeginDraw(Vec2 canvasSize) override {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_RenderClear(_renderer);
+        _context->BeginFrame(canvasSize, OutputSize());
+        return *_context;
+    }
+
+    void EndDraw() override {
+        // Read back before presenting: after a present the back buffer is undefined.
+        if (_wantCapture) {
+            _captured = ReadPixels();
+            _wantCapture = false;
+        }
+        SDL_RenderPresent(_renderer);
+    }
+
+    std::optional<ImageRgba> Capture() override {
+        // The caller draws a frame right after asking; the pixels are read before the present.
+        auto result = std::move(_captured);
+        _captured.reset();
+        return result;
+    }
+
+    void RequestCapture() override { _wantCapture = true; }
+
+private:
+    std::optional<ImageRgba> ReadPixels() {
+        Vec2 size = OutputSize();
+        ImageRgba image;
+        image.Width = static_cast<int>(size.x);
+        image.Height = static_cast<int>(size.y);
+        image.Pixels.resize(static_cast<size_t>(image.Width) * image.Height * 4);
+        if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels.data(), image.Width * 4) != 0)
+            return std::nullopt;
+        return image;
+    }
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlRenderContext> _context;
+    bool _wantCapture = false;
+    std::optional<ImageRgba> _captured;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> Backend::CreateWindow(const BackendOptions& options, std::string* error) {
+    auto backend = std::make_unique<WindowBackend>();
+    if (!backend->Start(options, error)) return nullptr;
+    return backend;
+}
+
+} // namespace engine
