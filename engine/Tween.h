@@ -75,7 +75,7 @@ protected:
     virtual void Render(double position, int loop);
     // The tween has just stopped; `completed` says whether it reached its end, `silent` that
     // its owner is gone and no callback may run.
-    virtual void OnStopped(bool completed, bool silent) {}
+    virtual void OnStopped(bool /*completed*/, bool /*silent*/) {}
     bool OwnerGone() const;
     // Sequence children are driven by their sequence and stay alive when they reach their
     // end, so the sequence can rewind them.

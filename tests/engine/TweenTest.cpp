@@ -222,7 +222,7 @@ TEST_F(TweenTest, ChildTweensCanBeInsertedAtAnyTime) {
         value = v;
     })->SetEase(Ease::Linear));
     Frames(13); // 0.289 s
-    EXPECT_EQ(startedAt, 10);
+    EXPECT_EQ(startedAt, 9); // 0.2 s is reached in frame 9
     EXPECT_NEAR(value, (13.0 / 45 - 0.2) / 0.2, 1e-4);
     EXPECT_TRUE(seq->IsActive());
 }
