@@ -68,6 +68,7 @@ void Node::Destroy() {
     if (wasActive) NotifyActiveChanged(false);
     _life.reset(); // tweens and routines bound to this node stop at once
     for (Node* p = _parent; p; p = p->_parent) p->_hasDestroyedChildren = true;
+    if (_parent) _parent->MarkRectChanged(); // layout groups skip destroyed children at once
 }
 
 int Node::SiblingIndex() const {

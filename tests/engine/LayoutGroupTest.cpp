@@ -310,6 +310,11 @@ TEST_F(LayoutTest, InactiveAndIgnoredChildrenAreSkippedAndReturnWhenBack) {
     Frame();
     EXPECT_BOX(g, b, 0, 0, 60, 30);
     EXPECT_EQ(a.AnchoredPosition(), (Vec2{-500, -500}));
+
+    // A destroyed child leaves the row in the same frame, before it is collected.
+    b.Destroy();
+    Frame();
+    EXPECT_BOX(g, c, 0, 0, 70, 30);
 }
 
 TEST_F(LayoutTest, SwitchedOffGroupLeavesChildrenAloneUntilSwitchedOn) {
