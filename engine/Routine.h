@@ -6,6 +6,10 @@
 //   Routine Blink(Image& img) {
 //       for (;;) { img.SetColor(Color::White()); co_await WaitSeconds(0.5); ... }
 //   }
+//
+// A coroutine lambda keeps its captures in the lambda object, not in the routine: once a
+// temporary lambda is gone they dangle. Pass what a routine needs as parameters (they are
+// copied into the routine), or keep the lambda alive as long as the routine runs.
 #include <concepts>
 #include <coroutine>
 #include <cstdint>
@@ -100,8 +104,9 @@ inline Routine::ChildAwaiter Routine::promise_type::await_transform(Routine& chi
 }
 
 // --- waits -------------------------------------------------------------------------------
-// Each wait is first checked by the next scheduler pass after it began, so a wait never ends
-// within the pass that started it (a zero-second wait lasts one frame, never zero).
+// Timed, frame and condition waits are first checked by the Update of the frame after the one
+// they began in, so none ends in the frame that started it (a zero-second wait lasts one
+// frame). Code that runs after RunEndOfFrame (input, node updates) belongs to the next frame.
 
 // Game seconds: follows the time scale (with scale 0 it does not end).
 struct WaitSeconds : detail::RoutineAwaitable {
@@ -171,6 +176,7 @@ struct RoutineTask {
     std::function<bool()> Condition;
     bool ResumeWhen = true;               // resume once Condition() returns this
     uint64_t WaitPass = 0;                // scheduler pass in which the wait began
+    uint64_t WaitFrame = 0;               // scheduler frame in which the wait began
     std::weak_ptr<void> Owner;
     bool HasOwner = false;
     bool Running = false;                 // its code (or its condition) is on the stack now

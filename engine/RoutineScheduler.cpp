@@ -94,6 +94,7 @@ void RoutineScheduler::Resume(const TaskPtr& task) {
     task->Leaf.resume();
     task->Running = false;
     task->WaitPass = _pass;
+    task->WaitFrame = _betweenFrames ? _frame + 1 : _frame;
     if (task->Root.done()) {
         if (auto error = task->Root.promise().Error)
             Log::Error("Routine", "stopped by an exception: " + Describe(error));
@@ -140,6 +141,8 @@ bool RoutineScheduler::IsDue(const TaskPtr& task, const FrameTime& time) {
 
 void RoutineScheduler::Update(const FrameTime& time) {
     ++_pass;
+    ++_frame;
+    _betweenFrames = false;
     ++_depth;
     const size_t count = _tasks.size(); // routines started during this pass wait for the next
     for (size_t i = 0; i < count && i < _tasks.size(); ++i) {
@@ -149,7 +152,7 @@ void RoutineScheduler::Update(const FrameTime& time) {
             Finish(*task);
             continue;
         }
-        if (task->WaitPass >= _pass) continue;
+        if (task->WaitFrame >= _frame) continue; // began in this frame
         if (!IsDue(task, time) || task->Finished) continue;
         Resume(task);
     }
@@ -169,6 +172,7 @@ void RoutineScheduler::RunEndOfFrame() {
         }
         if (task->Kind == RoutineWaitKind::EndOfFrame && task->WaitPass < _pass) Resume(task);
     }
+    _betweenFrames = true;
     if (--_depth == 0) Compact();
 }
 

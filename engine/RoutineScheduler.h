@@ -61,8 +61,10 @@ private:
     void Compact();
 
     std::vector<TaskPtr> _tasks;
-    uint64_t _pass = 0; // bumped by every Update and RunEndOfFrame
-    int _depth = 0;     // > 0 while a pass walks _tasks
+    uint64_t _pass = 0;           // bumped by every Update and RunEndOfFrame
+    uint64_t _frame = 0;          // bumped by every Update
+    bool _betweenFrames = false;  // after RunEndOfFrame: code running now belongs to the next frame
+    int _depth = 0;               // > 0 while a pass walks _tasks
 };
 
 // Starts a routine on the current scheduler, bound to the node's lifetime.

@@ -59,7 +59,7 @@ TEST_F(RoutineTest, EachWaitResumesOnItsFrame) {
     struct Case {
         const char* name;
         std::function<Routine(const Clock&, int64_t&)> start;
-        int64_t frame; // frame in which the routine goes on; 0 = at Start, without waiting
+        int64_t frame; // frame in which the routine goes on; 0: before the first frame
     };
     const Case cases[] = {
         {"1 game second", [](auto& c, auto& at) { return RecordAfter(WaitSeconds(1), c, at); }, 45},
@@ -138,6 +138,22 @@ TEST_F(RoutineTest, RoutineStartedDuringUpdateRunsNowAndResumesNextFrame) {
     scheduler.Start(outer());
     Frames(3);
     EXPECT_EQ(events, (std::vector<std::string>{"inner start 1", "outer goes on 1", "inner resumed 2"}));
+}
+
+TEST_F(RoutineTest, WaitBegunBeforeUpdateCountsFromTheNextFrame) {
+    // The frame loop runs node updates (and input) before the scheduler's Update: a routine
+    // started there must not count the frame it started in.
+    int64_t oneFrame = -1, oneSecond = -1;
+    Frames(1);
+    clock.Advance(Step); // frame 2 begins; a node update starts the routines
+    scheduler.Start(RecordAfter(WaitFrames(1), clock, oneFrame));
+    scheduler.Start(RecordAfter(WaitSeconds(1), clock, oneSecond));
+    scheduler.Update(clock.Time());
+    scheduler.RunEndOfFrame();
+    EXPECT_EQ(oneFrame, -1);
+    Frames(50);
+    EXPECT_EQ(oneFrame, 3);
+    EXPECT_EQ(oneSecond, 47);
 }
 
 TEST_F(RoutineTest, WaitUntilAndWhileFollowTheCondition) {
@@ -249,7 +265,7 @@ TEST_F(RoutineTest, StopFromOutside) {
     // A finished routine can be stopped too, and an empty handle does nothing.
     int64_t at = -1;
     RoutineHandle done = scheduler.Start(RecordAfter(WaitFrames(1), clock, at));
-    Frames(1);
+    Frames(2);
     EXPECT_FALSE(done.IsRunning());
     done.Stop();
     RoutineHandle().Stop();
@@ -388,15 +404,15 @@ TEST_F(RoutineTest, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
         SCOPED_TRACE(tc.name);
         logs.clear();
         int64_t bystander = -1;
-        scheduler.Start(RecordAfter(WaitFrames(3), clock, bystander));
-        const int64_t startFrame = Frame();
+        RoutineHandle other = scheduler.Start(RecordAfter(WaitFrames(100), clock, bystander));
         EXPECT_NO_THROW(scheduler.Start(tc.start()));
         EXPECT_NO_THROW(Frames(3));
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_EQ(logs[0].rfind("[Routine] ", 0), 0u) << logs[0];
         EXPECT_NE(logs[0].find("boom"), std::string::npos) << logs[0];
-        EXPECT_EQ(bystander, startFrame + 3);
-        EXPECT_EQ(scheduler.Count(), 0u);
+        EXPECT_TRUE(other.IsRunning());
+        EXPECT_EQ(scheduler.Count(), 1u);
+        other.Stop();
     }
 }
 

@@ -213,6 +213,45 @@ TEST_F(TweenTest, SequenceRunsItsTimelineInOrder) {
     EXPECT_EQ(tweens.Count(), 0u);
 }
 
+TEST_F(TweenTest, SequenceLoopsReplayItsTimeline) {
+    struct Case {
+        const char* name;
+        LoopType type;
+        float midSecondLoop; // frame 13: 0.089 s into the second loop
+        int callsMid;
+        float end;
+        int callsEnd; // the callback at 0 also fires when a yoyo loop runs back over it
+    };
+    const Case cases[] = {
+        {"restart", LoopType::Restart, 0.0889f / 0.2f, 2, 1.f, 2},
+        {"yoyo", LoopType::Yoyo, 1.f - 0.0889f / 0.2f, 1, 0.f, 2},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        TweenManager manager;
+        Clock local;
+        float value = -1;
+        int calls = 0, completes = 0;
+        auto seq = manager.NewSequence();
+        seq->AppendCallback([&] { ++calls; })
+            ->Append(manager.To(0.f, 1.f, 0.2f, [&](float v) { value = v; })->SetEase(Ease::Linear));
+        seq->SetLoops(2, tc.type)->OnComplete([&] { ++completes; });
+        auto run = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                local.Advance(Step);
+                manager.Update(local.Time());
+            }
+        };
+        run(13);
+        EXPECT_NEAR(value, tc.midSecondLoop, 1e-3);
+        EXPECT_EQ(calls, tc.callsMid);
+        run(5);
+        EXPECT_EQ(value, tc.end);
+        EXPECT_EQ(calls, tc.callsEnd);
+        EXPECT_EQ(completes, 1);
+    }
+}
+
 TEST_F(TweenTest, ChildTweensCanBeInsertedAtAnyTime) {
     float value = -1;
     int64_t startedAt = -1;
