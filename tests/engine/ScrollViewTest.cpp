@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ContentSizeFitter.h"
+#include "engine/InputSystem.h"
 #include "engine/LayoutElement.h"
 #include "engine/Node.h"
 #include "engine/ScrollView.h"
@@ -12,6 +13,15 @@
 using namespace engine;
 
 namespace {
+
+// Takes presses and clicks, as a button does.
+class Tappable : public Component, public PointerHandler {
+public:
+    bool IsRaycastTarget() const override { return true; }
+    unsigned PointerKinds() const override { return Down | Up | Click; }
+    void OnPointerClick(const PointerEvent&) override { ++Clicks; }
+    int Clicks = 0;
+};
 
 // A 200 x 300 viewport in the middle of the canvas (x 400..600, y 350..650) showing the top of
 // a 200 x 1000 vertical list.
@@ -197,6 +207,26 @@ TEST_F(ScrollViewTest, ScrollToBringsAChildIntoViewByTheShortestMove) {
     EXPECT_NEAR(Y(), 2000, 0.01f);
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_NEAR(Y(), 2000, 0.01f);
+}
+
+TEST_F(ScrollViewTest, DragStartingOnAButtonScrollsInsteadOfClicking) {
+    Node& buttonNode = content.AddChild("Button");
+    buttonNode.Place({0.5f, 1}, {0, -150}, {200, 100});
+    auto& button = buttonNode.AddComponent<Tappable>();
+    InputSystem input(root);
+
+    input.PointerDown({500, 500});
+    input.PointerMove({500, 505});
+    input.PointerMove({500, 515}); // past the drag threshold: the scroll view takes over here
+    input.PointerMove({500, 560});
+    input.PointerUp({500, 560});
+    EXPECT_EQ(button.Clicks, 0);
+    EXPECT_NEAR(Y(), 45, 0.01f);
+
+    input.PointerDown({500, 560});
+    input.PointerUp({500, 562});
+    EXPECT_EQ(button.Clicks, 1);
+    EXPECT_NEAR(Y(), 45, 0.01f);
 }
 
 } // namespace
