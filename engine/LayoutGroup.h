@@ -3,8 +3,13 @@
 // sibling order. Children are anchored to the parent's upper-left corner and get the position
 // and size delta that put their rectangles where the layout says, whatever their pivot.
 //
+// By default a group only moves its children (they keep their sizes), from the upper-left.
+// With child control on, a child's preferred size comes from its LayoutElement, else from an
+// ILayoutSource on it, else from its own size: the size it had before the group resized it,
+// so squeezing and then widening a group gives the children back their own sizes.
+//
 // Layout runs lazily in LateUpdate when the node's layout version (which also counts changes
-// below it) moved, and at once on Rebuild() or ForceRebuild().
+// below it) moved or a setting changed, and at once on Rebuild() or ForceRebuild().
 #include <limits>
 #include <memory>
 #include <unordered_map>
