@@ -392,6 +392,9 @@ TEST_F(RoutineTest, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
              co_await WaitFrames(1);
              throw std::runtime_error("boom");
          }},
+        {"in a wait condition checked at once", []() -> Routine {
+             co_await WaitWhile([]() -> bool { throw std::runtime_error("boom"); });
+         }},
         {"in a wait condition", []() -> Routine {
              int calls = 0;
              co_await WaitUntil([calls]() mutable -> bool {
