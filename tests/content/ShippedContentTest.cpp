@@ -1,0 +1,322 @@
+// Loads everything the game ships in content/ through the engine and the game's own readers:
+// every pack (validated by glimmo-dev, unpacked, every level in every language, every
+// picture decoded), the catalogues and configuration texts, the art, icons, sounds and fonts.
+#include "engine/Files.h"
+#include "engine/ImageCodec.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/TempDir.h"
+#include "engine/ZipArchive.h"
+#include "gameplay/LoadLevelsJson.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using engine::Files;
+
+namespace {
+
+const std::string Content = GLIMMO_CONTENT_DIR;
+const std::vector<std::string> Languages = {"ru", "en", "pt", "de", "es", "fr", "it"};
+const std::vector<std::string> BuiltInPacks = {"tutorialPack", "animals", "food"};
+const std::vector<std::string> Modes = {"Clicks", "LimitedErasure", "Vacuum", "Cars", "Grid", "Cleaner", "Puzzle", "Puck"};
+constexpr int CoverSize = 512;
+
+std::string ContentPath(const std::string& name) { return Files::JoinPath(Content, name); }
+
+// Runs a command and returns its exit code, with its output in *out.
+int RunCommand(const std::string& command, std::string* out) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<engine::Json> LoadJson(const std::string& name) {
+    auto text = Files::ReadFile(ContentPath(name));
+    if (!text) return std::nullopt;
+    return engine::ParseJson(*text);
+}
+
+engine::ImageRgba LoadImage(const std::string& path) {
+    std::string error;
+    auto image = engine::LoadImageFile(path, &error);
+    EXPECT_TRUE(image) << path << ": " << error;
+    return image ? *image : engine::ImageRgba{};
+}
+
+bool FullyOpaque(const engine::ImageRgba& image) {
+    for (size_t i = 3; i < image.Pixels.size(); i += 4)
+        if (image.Pixels[i] != 255) return false;
+    return !image.Pixels.empty();
+}
+
+bool HasTransparency(const engine::ImageRgba& image) {
+    for (size_t i = 3; i < image.Pixels.size(); i += 4)
+        if (image.Pixels[i] < 255) return true;
+    return false;
+}
+
+TEST(ShippedContentTest, EveryBuiltInPackPassesTheValidator) {
+    std::string command = std::string("\"") + GLIMMO_DEV_BINARY + "\" pack validate";
+    for (const auto& id : BuiltInPacks) command += " \"" + ContentPath(id) + "\"";
+    std::string out;
+    EXPECT_EQ(RunCommand(command, &out), 0) << out;
+}
+
+TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
+    std::map<std::string, int> minimum = {{"tutorialPack", 5}, {"animals", 50}, {"food", 50}};
+    for (const auto& id : BuiltInPacks) {
+        SCOPED_TRACE(id);
+        glimmo_test::TempDir data;
+        std::string error;
+        auto zip = engine::ZipArchive::OpenFile(ContentPath(id), &error);
+        ASSERT_TRUE(zip) << error;
+        ASSERT_TRUE(zip->ExtractAll(Files::JoinPath(data.Path(), id), &error)) << error;
+
+        Files::SetDataDir(data.Path());
+        std::string language;
+        LoadLevelsJson levels(id, [&] { return language; });
+        Files::SetDataDir("");
+        ASSERT_TRUE(levels.IsLoaded()) << levels.Error();
+        EXPECT_GE(levels.Count(), minimum[id]);
+        EXPECT_LE(levels.Count(), 101);
+
+        std::vector<std::string> lines;
+        engine::Log::SetSink([&](const std::string& l) { lines.push_back(l); });
+        std::set<std::string> pictures;
+        for (int i = 0; i < levels.Count(); ++i) {
+            for (const auto& code : Languages) {
+                language = code;
+                auto level = levels.LoadLevel(i);
+                ASSERT_TRUE(level) << i << " " << code;
+                EXPECT_FALSE(level->Word().empty());
+                pictures.insert(level->NameCard());
+            }
+        }
+        engine::Log::SetSink(nullptr);
+        EXPECT_TRUE(lines.empty()) << lines.front(); // no level fell back to another language
+        EXPECT_EQ(static_cast<int>(pictures.size()), levels.Count()) << "a picture is used twice";
+        for (const auto& name : pictures) {
+            auto image = LoadImage(Files::JoinPath(Files::JoinPath(data.Path(), id), name + ".jpg"));
+            EXPECT_EQ(image.Width, 1024) << name;
+            EXPECT_EQ(image.Height, 1024) << name;
+        }
+    }
+}
+
+TEST(ShippedContentTest, CataloguesListPacksThatExist) {
+    for (const std::string name : {"config", "configTutorial", "weeklyConfigTemp.json"}) {
+        SCOPED_TRACE(name);
+        auto json = LoadJson(name);
+        ASSERT_TRUE(json);
+        const std::string version = engine::GetString(*json, "version");
+        int dots = 0;
+        for (char c : version) {
+            if (c == '.') ++dots;
+            else EXPECT_TRUE(c >= '0' && c <= '9') << version;
+        }
+        EXPECT_TRUE(dots >= 1 && dots <= 3) << version;
+        const engine::Json* packs = engine::FindMember(*json, "packs");
+        ASSERT_TRUE(packs && packs->is_array() && !packs->empty());
+        for (const auto& pack : *packs) {
+            const std::string id = engine::GetString(pack, "id");
+            SCOPED_TRACE(id);
+            EXPECT_TRUE(Files::IsPlainFileName(id));
+            const int type = static_cast<int>(engine::GetInt(pack, "type", -1));
+            EXPECT_TRUE(type >= 0 && type <= 4);
+            for (const char* text : {"title", "description"})
+                for (const auto& code : Languages)
+                    EXPECT_FALSE(engine::GetString(*engine::FindMember(pack, text), code).empty()) << text << " " << code;
+            const std::string zip = engine::GetString(pack, "url_zip");
+            if (zip.rfind("file/", 0) == 0) {
+                EXPECT_TRUE(Files::Exists(ContentPath(id))) << zip;
+            }
+            for (const char* key : {"url_icon", "url_promo"}) {
+                const std::string icon = engine::GetString(pack, key);
+                if (icon.find("http") == std::string::npos) {
+                    LoadImage(ContentPath("Icons/" + icon + ".png"));
+                }
+            }
+        }
+    }
+}
+
+TEST(ShippedContentTest, ConfigurationTextsHoldWhatTheirReadersNeed) {
+    auto modes = LoadJson("modesConfig.json");
+    ASSERT_TRUE(modes);
+    const std::map<std::string, std::vector<std::string>> properties = {
+        {"basic", {"hint_count", "hint_cost", "radius", "level_reward"}},
+        {"limit", {"max_count", "hint_count", "radius", "hint_cost"}},
+        {"cleaner", {"hint_count", "hint_cost", "radius", "line_length", "level_reward"}},
+        {"wiper", {"hint_count", "hint_cost", "start_scale", "transparency_step", "max_clicks", "level_reward"}},
+        {"cars", {"hint_count", "hint_cost", "level_reward"}},
+        {"net", {"hint_count", "hint_cost", "max_clicks", "level_reward"}},
+        {"puzzle", {"hint_count", "hint_cost", "level_reward"}},
+        {"puck", {"hint_count", "hint_cost", "radius", "line_length", "level_reward"}},
+    };
+    for (const auto& [mode, keys] : properties) {
+        const engine::Json* settings = engine::FindMember(*modes, mode);
+        ASSERT_TRUE(settings) << mode;
+        for (const auto& key : keys) EXPECT_GT(engine::GetDouble(*settings, key, -1), 0) << mode << "." << key;
+    }
+
+    auto events = LoadJson("eventConfig.json");
+    ASSERT_TRUE(events && events->is_array() && events->size() >= 3);
+    for (const auto& e : *events) {
+        EXPECT_TRUE(Files::IsPlainFileName(engine::GetString(e, "name")));
+        EXPECT_NE(engine::GetString(e, "url").find("http"), std::string::npos);
+        EXPECT_GT(engine::GetInt(e, "version"), 0);
+    }
+
+    auto rewards = LoadJson("stageRewards.json");
+    ASSERT_TRUE(rewards && rewards->is_array() && !rewards->empty());
+    std::set<int64_t> eventMilestones;
+    for (const auto& r : *rewards) {
+        if (engine::GetInt(r, "event_reward") > 0 && eventMilestones.size() < 4) {
+            EXPECT_TRUE(eventMilestones.insert(engine::GetInt(r, "level", -1)).second);
+        }
+        EXPECT_GE(engine::GetInt(r, "level", -1), 0);
+        EXPECT_LE(engine::GetInt(r, "level", -1), 100);
+    }
+    EXPECT_EQ(eventMilestones.size(), 4u);
+}
+
+TEST(ShippedContentTest, CoversAreOpaqueSquaresOfOneSize) {
+    for (const auto& mode : Modes) {
+        for (const std::string kind : {"cover_", "front_"}) {
+            auto image = LoadImage(ContentPath("art/" + kind + mode + ".png"));
+            EXPECT_EQ(image.Width, CoverSize) << kind << mode;
+            EXPECT_EQ(image.Height, CoverSize) << kind << mode;
+            EXPECT_TRUE(FullyOpaque(image)) << kind << mode;
+        }
+    }
+}
+
+TEST(ShippedContentTest, PuzzlePiecesAreConnectedRegionsWithDistinctNeighbours) {
+    auto map = LoadImage(ContentPath("art/puzzle_pieces.png"));
+    ASSERT_EQ(map.Width, CoverSize);
+    ASSERT_EQ(map.Height, CoverSize);
+    const int w = map.Width, h = map.Height;
+    auto alpha = [&](int x, int y) { return map.Pixels[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+    // Count 4-connected regions of equal alpha; every alpha value must form exactly one.
+    std::vector<int> region(static_cast<size_t>(w) * h, -1);
+    std::map<int, int> regionsPerAlpha;
+    std::vector<int> stack;
+    int regions = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (region[start] >= 0) continue;
+        const int a = alpha(start % w, start / w);
+        ++regionsPerAlpha[a];
+        region[start] = regions;
+        stack.assign(1, start);
+        int size = 0;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            ++size;
+            const int x = p % w, y = p / w;
+            const int nx[4] = {x + 1, x - 1, x, x}, ny[4] = {y, y, y + 1, y - 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                const int q = ny[k] * w + nx[k];
+                if (region[q] < 0 && alpha(nx[k], ny[k]) == a) {
+                    region[q] = regions;
+                    stack.push_back(q);
+                }
+            }
+        }
+        EXPECT_GT(size, 1000) << "tiny piece of alpha " << a;
+        ++regions;
+    }
+    EXPECT_GE(regions, 16);
+    for (const auto& [a, count] : regionsPerAlpha) EXPECT_EQ(count, 1) << "alpha " << a << " is split or shared";
+}
+
+TEST(ShippedContentTest, DirtPatternHasALineForEveryCoverColumn) {
+    auto dirt = LoadImage(ContentPath("art/wiper_dirt.png"));
+    EXPECT_GE(dirt.Height, CoverSize);
+    EXPECT_GT(dirt.Width, 0);
+    int opaque = 0;
+    for (size_t i = 3; i < dirt.Pixels.size(); i += 4) opaque += dirt.Pixels[i] > 128;
+    EXPECT_GT(opaque, static_cast<int>(dirt.Pixels.size() / 4 / 2)); // mostly wipes
+}
+
+TEST(ShippedContentTest, SpritesIconsAndCachedPicturesDecode) {
+    const std::vector<std::string> sprites = {
+        "coin", "marker_on", "marker_off", "car_red", "car_blue", "car_green", "car_yellow", "vacuum",
+        "vacuum_brush", "wiper_arm", "wiper_brush", "puck", "puck_arrow", "hand", "ribbon_free",
+        "ribbon_new", "ribbon_sale", "ribbon_popular", "app_icon"};
+    for (const auto& s : sprites) EXPECT_TRUE(HasTransparency(LoadImage(ContentPath("art/" + s + ".png")))) << s;
+    for (const auto& icon : Files::ListDir(ContentPath("Icons"))) LoadImage(ContentPath("Icons/" + icon));
+
+    std::string error;
+    auto cache = engine::ZipArchive::OpenFile(ContentPath("LocalCache"), &error);
+    ASSERT_TRUE(cache) << error;
+    ASSERT_FALSE(cache->EntryNames().empty());
+    for (const auto& name : cache->EntryNames()) {
+        auto bytes = cache->ReadEntry(name, &error);
+        ASSERT_TRUE(bytes) << name << ": " << error;
+        EXPECT_TRUE(engine::DecodeImage(*bytes, &error)) << name << ": " << error;
+    }
+}
+
+// The WAV data samples of a 16-bit mono file, or empty when it is no such file.
+std::vector<int16_t> WavSamples(const std::string& path) {
+    auto bytes = Files::ReadFile(path);
+    if (!bytes || bytes->size() < 44 || bytes->compare(0, 4, "RIFF") != 0 || bytes->compare(8, 4, "WAVE") != 0) return {};
+    const size_t data = bytes->find("data", 12);
+    if (data == std::string::npos || data + 8 > bytes->size()) return {};
+    std::vector<int16_t> samples((bytes->size() - data - 8) / 2);
+    std::memcpy(samples.data(), bytes->data() + data + 8, samples.size() * 2);
+    return samples;
+}
+
+TEST(ShippedContentTest, EverySoundCueHasItsRecordings) {
+    auto manifest = LoadJson("sounds/sounds.json");
+    ASSERT_TRUE(manifest);
+    const std::vector<std::string> cues = {
+        "TabChars", "WordCompleted", "WordFail", "Removes", "PopUpIn", "PopUpOut", "PackIn", "GameIn",
+        "CoinsStarts", "CoinsFlytoField", "CoinsFlytoBars", "CoinsFinish", "Setting", "SelPack", "SelBuyPack",
+        "Play", "Ok", "Continue", "Close", "Buy", "Back", "Check", "SettingLanguage", "charMix", "puckCollision"};
+    auto checkFiles = [&](const engine::Json* files, const std::string& cue) {
+        ASSERT_TRUE(files && files->is_array() && !files->empty()) << cue;
+        for (const auto& f : *files) {
+            auto samples = WavSamples(ContentPath("sounds/" + engine::AsString(f)));
+            EXPECT_GT(samples.size(), 1000u) << cue << " " << engine::AsString(f);
+        }
+    };
+    for (const auto& cue : cues) checkFiles(engine::FindMember(*manifest, cue), cue);
+    for (const char* several : {"TabChars", "Removes", "CoinsStarts", "CoinsFlytoField", "CoinsFlytoBars", "CoinsFinish"})
+        EXPECT_GE(engine::FindMember(*manifest, several)->size(), 2u) << several;
+    const engine::Json* modes = engine::FindMember(*manifest, "modeSounds");
+    ASSERT_TRUE(modes);
+    for (const auto& mode : Modes) checkFiles(engine::FindMember(*modes, mode), mode);
+
+    // The erasing loop plays on repeat: the step from its last sample back to its first is no
+    // larger than the steps inside it, so the seam does not click.
+    auto loop = WavSamples(ContentPath("sounds/" + engine::AsString((*engine::FindMember(*modes, "LimitedErasure"))[0])));
+    ASSERT_GT(loop.size(), 1000u);
+    int largest = 0;
+    for (size_t i = 1; i < loop.size(); ++i) largest = std::max(largest, std::abs(loop[i] - loop[i - 1]));
+    EXPECT_LE(std::abs(loop.front() - loop.back()), largest);
+}
+
+TEST(ShippedContentTest, FontAndCreditsShipWithTheirLicences) {
+    for (const char* f : {"fonts/Game-Regular.ttf", "fonts/Game-Bold.ttf", "fonts/OFL.txt"})
+        EXPECT_TRUE(Files::Exists(ContentPath(f))) << f;
+    auto credits = Files::ReadFile(ContentPath("credits.txt"));
+    ASSERT_TRUE(credits);
+    for (const char* name : {"Twemoji", "CC-BY 4.0", "CLDR", "Comfortaa"}) EXPECT_NE(credits->find(name), std::string::npos) << name;
+}
+
+} // namespace
