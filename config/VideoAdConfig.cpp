@@ -1,0 +1,18 @@
+#include "config/VideoAdConfig.h"
+
+#include "engine/Json.h"
+#include "persistence/JsonFields.h"
+
+void VideoAdConfig::ToJson(engine::Json& out) const {
+    out["MaxWatchCount"] = MaxWatchCount;
+    out["VideoAdShopReward"] = VideoAdShopReward;
+    out["CooldownTotalHours"] = CooldownTotalHours;
+    out["CooldownWatchSeconds"] = CooldownWatchSeconds;
+}
+
+void VideoAdConfig::FromJson(const engine::Json& in) {
+    JsonFields::Read(in, "MaxWatchCount", MaxWatchCount);
+    JsonFields::Read(in, "VideoAdShopReward", VideoAdShopReward);
+    JsonFields::Read(in, "CooldownTotalHours", CooldownTotalHours);
+    JsonFields::Read(in, "CooldownWatchSeconds", CooldownWatchSeconds);
+}

@@ -1,0 +1,25 @@
+#include "persistence/MoneyManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/Log.h"
+#include "persistence/SaveManager.h"
+
+MoneyManager::MoneyManager(SaveManager& saveManager) : _saveManager(saveManager) {}
+
+int MoneyManager::Money() const { return _saveManager.MoneyAmount(); }
+
+void MoneyManager::Write(int64_t money) {
+    const int64_t clamped = std::clamp<int64_t>(money, INT_MIN, INT_MAX);
+    if (clamped != money) engine::Log::Error("MoneyManager", "balance out of range, clamped: " + std::to_string(money));
+    _saveManager.WriteMoneyAmount(static_cast<int>(clamped));
+    OnMoneyUpdate.Invoke();
+}
+
+void MoneyManager::SetMoney(int64_t money) {
+    Write(money);
+    _saveManager.RequestCloudSave();
+}
+
+void MoneyManager::SetMoneyNotSaveDate(int64_t money) { Write(money); }

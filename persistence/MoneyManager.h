@@ -1,0 +1,32 @@
+#pragma once
+// The coin balance: one 32-bit integer in the preferences store (_MoneyAmount, default the
+// built-in starting coins). Every change is written at once, announced through
+// OnMoneyUpdate and, in the ordinary path, followed by a cloud-save request. Callers change
+// the balance by reading Money() and setting the sum or difference; they make sure a
+// purchase does not drive it below zero.
+#include <cstdint>
+
+#include "engine/Event.h"
+
+class SaveManager;
+
+class MoneyManager {
+public:
+    explicit MoneyManager(SaveManager& saveManager);
+    MoneyManager(const MoneyManager&) = delete;
+    MoneyManager& operator=(const MoneyManager&) = delete;
+
+    int Money() const;
+    // Writes the balance, raises OnMoneyUpdate, then asks for a cloud save. A value outside
+    // the 32-bit range is clamped to it (a sum that overflowed must not wrap around).
+    void SetMoney(int64_t money);
+    // The same without the cloud save: used when a cloud snapshot is applied.
+    void SetMoneyNotSaveDate(int64_t money);
+
+    // Raised after every write of the balance.
+    engine::Event<> OnMoneyUpdate;
+
+private:
+    void Write(int64_t money);
+    SaveManager& _saveManager;
+};
