@@ -1,0 +1,22 @@
+#pragma once
+// The Firebase Analytics service (handler key 2), active while the service is available:
+// events with one text parameter per entry, profile attributes as text user properties,
+// resource records as events by name. Records wait in the queue while it is unavailable.
+#include "analytics/AnalyticHandler.h"
+
+class IAnalyticsService;
+
+class FirebaseHandler final : public AnalyticHandler {
+public:
+    explicit FirebaseHandler(IAnalyticsService& service) : _service(service) {}
+    int32_t HandlerKey() const override;
+    bool IsActive() const override;
+
+protected:
+    void SendEvent(const AnalyticEventContainer& record) override;
+    void SendProfile(const AnalyticEventPlayer& record) override;
+    void SendResource(const AnalyticEventResource& record) override;
+
+private:
+    IAnalyticsService& _service;
+};
