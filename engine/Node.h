@@ -22,6 +22,7 @@ class Component {
 public:
     virtual ~Component() = default;
     Node& GetNode() const { return *_node; }
+    bool IsAttached() const { return _node != nullptr; }
 
     virtual void Update(const FrameTime&) {}
     virtual void LateUpdate(const FrameTime&) {}

@@ -44,39 +44,45 @@ void Text::RegisterInlineSprite(const std::string& name, Sprite sprite) { Inline
 void Text::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
-    _dirty = true;
+    Changed();
 }
 void Text::SetFontSize(float size) {
     if (size == _fontSize) return;
     _fontSize = size;
-    _dirty = true;
+    Changed();
 }
 void Text::SetBold(bool bold) {
     if (bold == _bold) return;
     _bold = bold;
-    _dirty = true;
+    Changed();
 }
 void Text::SetAlignment(HAlign h, VAlign v) {
     _hAlign = h;
     _vAlign = v;
-    _dirty = true;
+    Changed();
 }
 void Text::SetWrap(bool wrap) {
     _wrap = wrap;
-    _dirty = true;
+    Changed();
 }
 void Text::SetBestFit(bool on, float minSize) {
     _bestFit = on;
     _minSize = minSize;
-    _dirty = true;
+    Changed();
 }
 void Text::SetRich(bool rich) {
     _rich = rich;
-    _dirty = true;
+    Changed();
 }
 void Text::SetLineSpacing(float factor) {
     _lineSpacing = factor;
+    Changed();
+}
+
+void Text::Changed() {
     _dirty = true;
+    // Text changes do not move rectangles, so tell the layout that sizes by this text.
+    if (IsAttached()) LayoutElement::MarkLayoutDirty(GetNode());
 }
 
 std::vector<Text::Piece> Text::Parse() const {
@@ -158,10 +164,18 @@ std::vector<Text::Piece> Text::Parse() const {
 
 std::string Text::PlainText() const {
     std::string out;
+    bool space = false;
     for (auto& p : Parse()) {
-        if (p.SpaceBefore && !out.empty()) out += ' ';
-        out += p.Text;
-        if (p.BreakAfter) out += '\n';
+        space = space || p.SpaceBefore;
+        if (!p.Text.empty()) { // inline sprites have no letters
+            if (space && !out.empty() && out.back() != '\n') out += ' ';
+            out += p.Text;
+            space = false;
+        }
+        if (p.BreakAfter) {
+            out += '\n';
+            space = false;
+        }
     }
     return out;
 }

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/LayoutElement.h"
 #include "engine/Node.h"
 #include "engine/Texture.h"
 
 namespace engine {
 
-class Text : public Component {
+class Text : public Component, public ILayoutSource {
 public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Middle, Bottom };
@@ -37,7 +38,7 @@ public:
     // The text with tags removed (what a player reads).
     std::string PlainText() const;
     // Size the text needs at its font size without wrapping (or wrapped at the node's width).
-    Vec2 PreferredSize();
+    Vec2 PreferredSize() override;
     float UsedFontSize() const { return _usedSize; }
 
     void Draw(RenderContext& ctx) override;
@@ -81,6 +82,8 @@ private:
     bool _rich = true;
     bool _raycastTarget = false;
     float _lineSpacing = 1.0f;
+
+    void Changed();
 
     bool _dirty = true;
     float _builtPpu = 0;
