@@ -7,7 +7,7 @@
 // Options: --base-url URL   address the content server is reached at (default http://127.0.0.1:8080)
 //          --server-dir DIR where the server folder is written
 //          --dev PATH       the glimmo-dev program used to validate every pack written
-// Art (art.py), sounds (sounds.py) and fonts (fonts.sh) have their own tools; see README-CONTENT.md.
+// Art (art.py), sounds (sounds.py) and fonts (fonts.sh) have their own tools; see the README.
 const fs = require('fs');
 const path = require('path');
 const { loadTable, LANGUAGES } = require('./lib/words');
