@@ -32,8 +32,8 @@ struct Setting {
     float minAnswerCharSize = 68.0f;
     float maxAnswerCharSize = 200.0f;
     int maxCountLettersInRow = 8;
-    // Resource path of the back tile's icon.
-    std::string BackLitter = "Icons/back.png";
+    // Resource path of the back tile's icon (set by the screens that draw it).
+    std::string BackLitter;
     // Catalogue sort order as pack type numbers: New, Sale, Popular, Free, Paid.
     std::vector<int> SortirovkaPack{1, 2, 3, 0, 4};
     // Ascending word lengths above which one, then two wrong letters are tolerated.

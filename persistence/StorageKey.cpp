@@ -39,6 +39,10 @@ std::string ReadText(const engine::Prefs& prefs, const std::string& key) { retur
 
 void WriteText(engine::Prefs& prefs, const std::string& key, const std::string& text) { prefs.SetString(key, text); }
 
+void LogReplaced(const std::string& key) {
+    engine::Log::Error(Tag, "record " + key + " replaced by a record of another type");
+}
+
 } // namespace storage_detail
 
 void StorageKey::Save() {

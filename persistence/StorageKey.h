@@ -34,6 +34,8 @@ bool Load(const std::string& key, const std::string& text, const std::function<v
 // The text stored under key ("" when absent or not a text), and its write.
 std::string ReadText(const engine::Prefs& prefs, const std::string& key);
 void WriteText(engine::Prefs& prefs, const std::string& key, const std::string& text);
+// Logs that a record of another type took over a key.
+void LogReplaced(const std::string& key);
 
 template <typename T>
 void CallSaving(T& state) {
@@ -103,7 +105,8 @@ public:
     template <typename T>
     std::shared_ptr<T> GetState(const std::string& key, std::shared_ptr<T> state);
 
-    // Keeps state under key (written at the next Save()).
+    // Keeps state under key (written at the next Save()); a record of another type kept
+    // under the key is replaced (logged).
     template <typename T>
     void SaveState(const std::string& key, std::shared_ptr<T> state);
 
@@ -181,5 +184,6 @@ void StorageKey::SaveState(const std::string& key, std::shared_ptr<T> state) {
         static_cast<SaveStatePrefs<T>&>(*it->second).UpdateState(std::move(state));
         return;
     }
+    if (it != _containers.end()) storage_detail::LogReplaced(key);
     Keep(key, std::move(state));
 }

@@ -149,6 +149,13 @@ TEST_F(StorageKeyTest, SaveStateReplacesTheRecordAndArgumentsAreChecked) {
     // The creator form now answers the kept record.
     EXPECT_EQ(_storage->GetState<Counter>("count", [] { return std::make_shared<Counter>(); }), second);
 
+    // A record of another type under the same key takes the key over instead of being dropped.
+    auto shop = std::make_shared<ShopState>();
+    shop->WatchCount = 9;
+    _storage->SaveState<ShopState>("count", shop);
+    _storage->Save();
+    EXPECT_NE(_prefs.Get().GetString("count").find("\"WatchCount\":9"), std::string::npos);
+
     EXPECT_THROW(_storage->SaveState<Counter>("", first), std::invalid_argument);
     EXPECT_THROW(_storage->SaveState<Counter>("count", nullptr), std::invalid_argument);
     EXPECT_THROW(_storage->GetState<Counter>("", std::make_shared<Counter>()), std::invalid_argument);
