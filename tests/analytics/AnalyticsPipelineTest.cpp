@@ -196,7 +196,7 @@ TEST(JsonLinesAnalyticsServiceTest, AppendsOneJsonLinePerReport) {
     JsonLinesAnalyticsService firebase("firebase", dir.Path(JsonLinesAnalyticsService::FirebaseFileName));
     AnalyticsController controller(metrica, firebase);
     AnalyticEventContainer e("pack_started", 3);
-    e.Add("pack", std::string("food"));
+    e.Add("pack", "food");  // a text literal stays a text
     controller.Analytics().TrackEvent(e);
     controller.Analytics().TrackEvent(AnalyticEventContainer("open_game", 1));
     firebase.FailNextSends(1);
