@@ -19,7 +19,10 @@ using engine::LayoutGroup;
 using State = CharacterJacketController::StateCharacter;
 
 Answer::Rows Answer::BuildRows(engine::Node& parent, const std::string& name) {
-    engine::Node& container = parent.AddChild(name);
+    return BuildRowsIn(parent.AddChild(name));
+}
+
+Answer::Rows Answer::BuildRowsIn(engine::Node& container) {
     Rows rows;
     rows.Container = &container.AddComponent<engine::VerticalLayoutGroup>();
     rows.Container->SetSpacing(12);
@@ -148,10 +151,17 @@ void Answer::FitLines() {
     _elementTop->SetLocalScale(1);
     _elementBottom->SetLocalScale(1);
     LayoutGroup::ForceRebuild(*_elementAnswer);
-    // Slots keep their sizes; when a line is longer than the row (a long word at the smallest
-    // slot size) both lines are drawn smaller by the same factor so the row stays on screen.
+    // Slots keep their sizes; when a line is longer (or the lines are taller) than the row, as
+    // with a long word at the smallest slot size, both lines are drawn smaller by the same
+    // factor so the row stays inside its area.
     const float width = _elementAnswer->Size().x;
+    const float height = _elementAnswer->Size().y;
     float scale = 1;
+    float tallest = 0;
+    for (const CharacterJacketController* slot : _topJacketControllers) tallest = std::max(tallest, slot->GetNode().Size().y);
+    // Each line scales about its edge at the gap between the lines, so the gap stays as it is.
+    const float room = two ? (height - _rows->Spacing().y) / 2 : height;
+    if (tallest > room && tallest > 0) scale = std::max(room, 1.f) / tallest;
     for (engine::HorizontalLayoutGroup* line : {_rowTop, _rowBottom}) {
         engine::Node& node = line->GetNode();
         if (!node.ActiveSelf()) continue;

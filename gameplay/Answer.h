@@ -49,6 +49,9 @@ public:
     // Builds the row nodes under parent: `name` (the container, to be placed by the caller)
     // with the lines "Top" and "Bottom"; slots are named Slot0, Slot1, ... in word order.
     static Rows BuildRows(engine::Node& parent, const std::string& name = "Answer");
+    // The same on an existing container (the game screen's "Answer" area), so slots are at
+    // "Game/Answer/Top/Slot0" and so on.
+    static Rows BuildRowsIn(engine::Node& container);
 
     // `random` gives uniform numbers in [0, 1] for the random hint starts (the shared engine
     // generator); a clock-seeded one when empty.

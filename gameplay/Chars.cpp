@@ -19,7 +19,10 @@
 using State = CharacterJacketController::StateCharacter;
 
 engine::GridLayoutGroup& Chars::BuildGrid(engine::Node& parent, const std::string& name) {
-    engine::Node& node = parent.AddChild(name);
+    return BuildGridIn(parent.AddChild(name));
+}
+
+engine::GridLayoutGroup& Chars::BuildGridIn(engine::Node& node) {
     auto& grid = node.AddComponent<engine::GridLayoutGroup>();
     grid.SetSpacing(engine::Vec2{8, 12});
     grid.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);

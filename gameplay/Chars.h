@@ -35,6 +35,8 @@ class Chars {
 public:
     // Builds the grid node `name` under parent (to be placed by the caller).
     static engine::GridLayoutGroup& BuildGrid(engine::Node& parent, const std::string& name = "Chars");
+    // The same on an existing node (the game screen's "Chars" area).
+    static engine::GridLayoutGroup& BuildGridIn(engine::Node& node);
 
     // `shuffleRandom`: the run's shared shuffle generator (a clock-seeded one when null).
     // `currentLevelPack(packId)`: the pack's normal current level (also during a repeated

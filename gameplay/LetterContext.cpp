@@ -54,6 +54,24 @@ std::shared_ptr<engine::Texture> DrawBackIcon(int size) {
 
 } // namespace
 
+LetterTileColors LetterTileColors::FromPalette(const std::function<engine::Color(int number)>& itemColor) {
+    LetterTileColors c;
+    if (!itemColor) return c;
+    c.ActivityColor = itemColor(12);
+    c.NoActivityColors = itemColor(13);
+    c.BlockFrameColor = itemColor(15);
+    c.BlockActivityColor = Tint(c.BlockFrameColor);
+    c.SuccessActivityColor = Tint(itemColor(7));
+    c.FalseVictoryColor = Tint(itemColor(11));
+    c.BackgroundColor = itemColor(1);
+    c.CharsColor = itemColor(4);
+    c.LetterColor = itemColor(9);
+    c.NotLetterColor = itemColor(10);
+    c.IconColor = itemColor(4);
+    c.ShadowColor = itemColor(14).WithAlpha(0.20f);
+    return c;
+}
+
 const std::shared_ptr<engine::Texture>& LetterContext::RoundTexture() {
     if (!_round) _round = engine::Texture::RoundedRect(96, 30);
     return _round;

@@ -11,20 +11,26 @@
 
 class CharacterJacketController;
 
-// The palette entries of the tiles.
+// The tiles' colours: entries of the game's palette (ItemColor1..15), and light tints of them
+// where a dark letter sits on the colour.
 struct LetterTileColors {
-    engine::Color ActivityColor = engine::Color::Hex(0xFFD46E);        // a filled slot
-    engine::Color NoActivityColors = engine::Color::Hex(0xE4DDF6);     // an empty slot
-    engine::Color BlockActivityColor = engine::Color::Hex(0xA9DBFF);   // a slot locked by a hint
-    engine::Color BlockFrameColor = engine::Color::Hex(0x3A86D4);      // the locked slot's frame
-    engine::Color SuccessActivityColor = engine::Color::Hex(0x86DB9E); // the solved row
-    engine::Color FalseVictoryColor = engine::Color::Hex(0xFF8C84);    // a wrong letter of a full row
-    engine::Color BackgroundColor = engine::Color::Hex(0x8B7AD8);      // the back tile, placeholders
-    engine::Color CharsColor = engine::Color::Hex(0xFFFFFF);           // the face of a grid tile
-    engine::Color LetterColor = engine::Color::Hex(0x3D2C6B);          // letters (palette ItemColor9)
-    engine::Color NotLetterColor = engine::Color::Hex(0x8E84B5);       // blanks, hyphens (ItemColor10)
-    engine::Color IconColor = engine::Color::Hex(0xFFFFFF);            // the back tile's icon
-    engine::Color ShadowColor = engine::Color(0.16f, 0.10f, 0.32f, 0.22f);
+    engine::Color ActivityColor = engine::Color::Hex(0xF2B632);                // a filled slot (ItemColor12)
+    engine::Color NoActivityColors = engine::Color::Hex(0xDCD6EC);             // an empty slot (ItemColor13)
+    engine::Color BlockActivityColor = Tint(engine::Color::Hex(0x4FA8E0));     // a locked slot's face
+    engine::Color BlockFrameColor = engine::Color::Hex(0x4FA8E0);              // its frame (ItemColor15)
+    engine::Color SuccessActivityColor = Tint(engine::Color::Hex(0x38B26C));   // the solved row (ItemColor7)
+    engine::Color FalseVictoryColor = Tint(engine::Color::Hex(0xE0524D));      // a wrong letter (ItemColor11)
+    engine::Color BackgroundColor = engine::Color::Hex(0x7C6BC4);              // the back tile (ItemColor1)
+    engine::Color CharsColor = engine::Color::Hex(0xFFFFFF);                   // a grid tile's face (ItemColor4)
+    engine::Color LetterColor = engine::Color::Hex(0x4B3F72);                  // letters (ItemColor9)
+    engine::Color NotLetterColor = engine::Color::Hex(0xA39DBA);               // blanks, hyphens (ItemColor10)
+    engine::Color IconColor = engine::Color::Hex(0xFFFFFF);                    // the back tile's icon
+    engine::Color ShadowColor = engine::Color(0.12f, 0.09f, 0.19f, 0.20f);     // soft shadow (ItemColor14)
+
+    // A colour halfway to white, for faces that carry a dark letter.
+    static constexpr engine::Color Tint(engine::Color c) { return engine::Color::Lerp(c, engine::Color::White(), 0.5f); }
+    // The same roles taken from a palette: itemColor(n) gives ItemColor n (1..15).
+    static LetterTileColors FromPalette(const std::function<engine::Color(int number)>& itemColor);
 };
 
 struct LetterContext {

@@ -85,6 +85,18 @@ TEST_F(LettersBoard, LaysOutOnOneOrTwoLinesWithSlotSizesFromTheRow) {
             EXPECT_LT(slots.back()->GetNode().CanvasBounds().y, slots.front()->GetNode().CanvasBounds().y);
         }
     }
+    // A short row area: two lines of the smallest slots are drawn smaller to stay inside it.
+    container.SetSizeDelta({680, 100});
+    Level("тропическая рыба");
+    const engine::Rect area = container.CanvasBounds();
+    for (const auto* slot : answer->GetChars()) {
+        if (!slot->GetNode().ActiveInHierarchy()) continue;
+        const engine::Rect b = slot->GetNode().CanvasBounds();
+        EXPECT_GE(b.y, area.y - 0.5f);
+        EXPECT_LE(b.y + b.h, area.y + area.h + 0.5f);
+        EXPECT_GE(b.h, 44.f * 0.9f);
+    }
+    container.SetSizeDelta({680, 220});
     Level("cat");
     EXPECT_NEAR(answer->GetChars()[1]->GetNode().CanvasBounds().Center().x, container.CanvasBounds().Center().x, 0.5f);
     EXPECT_FLOAT_EQ(answer->LettersBottomOffset(), 220.f / 2 - 162);

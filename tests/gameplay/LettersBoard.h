@@ -53,12 +53,12 @@ protected:
     void Build(engine::Node& root) {
         engine::Node& game = root.AddChild("Game");
         game.Stretch();
-        game.AddComponent<engine::Image>(engine::Color::Hex(0xF3EFFB));
+        game.AddComponent<engine::Image>(engine::Color::Hex(0xF4F1FA));
         // A stand-in for the picture card so screenshots show the row where the game has it.
         engine::Node& card = game.AddChild("Card");
         card.Place({0.5f, 1}, {0, -110}, {560, 560}, {0.5f, 1});
         card.AddComponent<engine::Image>(engine::Sprite::Sliced(engine::Texture::RoundedRect(96, 30), 40),
-                                         engine::Color::Hex(0xD9CFF3));
+                                         engine::Color::Hex(0xDCD6EC));
 
         context = std::make_shared<LetterContext>();
         pool = std::make_unique<LetterTilePool>(game, context);

@@ -53,6 +53,15 @@ TEST_F(LettersBoard, SolveFillsTheRowByTappingTiles) {
     EXPECT_EQ(RowText(), "POISSON TROPICAL");
     EXPECT_EQ(clickEvents, 1 + 15);  // one tap per letter, as a player would
     EXPECT_EQ(removeSounds, 1);
+    // The solved look, as the level flow sets it on success.
+    answer->BlockClearOnClick();
+    ASSERT_EQ(Script("wait 0.3\nshot letters_solved.png\n", &error), 0) << error;
+    auto image = engine::LoadImageFile(shots.Path("letters_solved.png"));
+    ASSERT_TRUE(image);
+    Keep(shots.Path("letters_solved.png"), "letters_solved.png");
+    const engine::Rect face = answer->GetChars()[0]->Body().Find("Background")->CanvasBounds();
+    EXPECT_TRUE(Near(ColourAt(*runtime, *image, {face.x + face.w * 0.14f, face.Center().y}),
+                     context->Colors.SuccessActivityColor));
     // Already solved: nothing more to do.
     ASSERT_EQ(Script("solve\n", &error), 0) << error;
     EXPECT_EQ(clickEvents, 16);
