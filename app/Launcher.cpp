@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/AppSettings.h"
 #include "app/EngineShowcase.h"
+#include "app/GameApp.h"
+#include "app/GameParts.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -23,6 +26,7 @@ bool Launcher::ParseArgs(const std::vector<std::string>& args, LaunchOptions& op
             return true;
         };
         if (a == "--headless") options.Headless = true;
+        else if (a == "--showcase") options.Showcase = true;
         else if (a == "--data-dir") { if (!value(options.DataDir)) return false; }
         else if (a == "--settings") { if (!value(options.SettingsFile)) return false; }
         else if (a == "--script") { if (!value(options.ScriptFile)) return false; }
@@ -47,7 +51,7 @@ bool Launcher::ParseArgs(const std::vector<std::string>& args, LaunchOptions& op
 
 std::string Launcher::Usage() {
     return "usage: glimmo [--headless] [--data-dir DIR] [--settings FILE] [--script FILE] "
-           "[--screenshot-dir DIR] [--size WxH]";
+           "[--screenshot-dir DIR] [--size WxH] [--showcase]";
 }
 
 int Launcher::Run(const LaunchOptions& options) {
@@ -75,9 +79,25 @@ int Launcher::Run(const LaunchOptions& options) {
         if (!options.Headless) std::fprintf(stderr, "glimmo: run with --headless where there is no display\n");
         return 1;
     }
-    runtime->Scenes().Load("showcase", {[](engine::Node& root) { EngineShowcase::Build(root); }});
+    std::unique_ptr<GameApp> game;
+    if (options.Showcase) {
+        runtime->Scenes().Load("showcase", {[](engine::Node& root) { EngineShowcase::Build(root); }});
+    } else {
+        GameApp::Options gameOptions;
+        gameOptions.Settings = settings;
+#ifndef NDEBUG
+        gameOptions.DevelopmentBuild = true;
+#endif
+        gameOptions.Parts = GameParts::Default();
+        game = std::make_unique<GameApp>(*runtime, std::move(gameOptions));
+        if (!game->Start(&error)) {
+            std::fprintf(stderr, "glimmo: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     engine::ScriptRunner script(*runtime, options.ScreenshotDir);
+    if (game) game->RegisterScriptCommands(script);
     if (!options.ScriptFile.empty() && !script.LoadFile(options.ScriptFile)) {
         std::fprintf(stderr, "glimmo: %s\n", script.Error().c_str());
         return 2;

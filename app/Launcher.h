@@ -12,6 +12,7 @@ struct LaunchOptions {
     std::string ScreenshotDir;
     int Width = 540;
     int Height = 960;
+    bool Showcase = false; // the engine showcase instead of the game
 };
 
 class Launcher {

@@ -1,0 +1,145 @@
+#include "app/GameApp.h"
+
+#include "analytics/AnalyticsController.h"
+#include "app/GlobalSettings.h"
+#include "app/Initialized.h"
+#include "app/LoadSceneController.h"
+#include "app/MainSceneBuilder.h"
+#include "app/ManagerSingletons.h"
+#include "app/PoolController.h"
+#include "app/Singleton.h"
+#include "app/Sounds.h"
+#include "config/FirebaseService.h"
+#include "engine/Audio.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/ScriptRunner.h"
+#include "engine/Text.h"
+#include "engine/Texture.h"
+#include "persistence/SaveManager.h"
+#include "platform/local/JsonLinesAnalyticsService.h"
+#include "platform/local/LocalAdsService.h"
+#include "platform/local/LocalConsentService.h"
+#include "platform/local/LocalGamesService.h"
+#include "platform/local/LocalNotificationService.h"
+#include "platform/local/LocalRemoteConfigService.h"
+#include "platform/local/LocalStoreService.h"
+
+GameApp::GameApp(engine::Runtime& runtime, Options options) : _runtime(runtime), _options(std::move(options)) {
+    _services.Runtime = &runtime;
+    _services.Settings = _options.Settings;
+    _services.DevelopmentBuild = _options.DevelopmentBuild;
+}
+
+GameApp::~GameApp() {
+    _sceneLoaded.Reset();
+    _services.Alive.reset();
+    // No late answer of an outside service may arrive while the game goes down.
+    LocalPlatform& local = _services.LocalHandles;
+    if (local.Consent) local.Consent->Delivery().Stop();
+    if (local.Notifications) local.Notifications->Delivery().Stop();
+    if (local.Ads) local.Ads->Delivery().Stop();
+    if (local.Store) local.Store->Delivery().Stop();
+    if (local.Games) local.Games->Delivery().Stop();
+    if (local.RemoteConfig) local.RemoteConfig->Delivery().Stop();
+    if (_services.Analytics) _services.Analytics->DetachFromFrameLoop();
+    // The scenes go first, while the services they refer to still exist.
+    // (Every root under the canvas: the shown scene, one still loading, the persistent root.)
+    for (auto& root : _runtime.Canvas().Children())
+        for (auto& child : root->Children()) child->Destroy();
+    _runtime.Canvas().CollectDestroyed();
+    _runtime.GetAudio().StopAll();
+    Singletons::DestroyAll();
+}
+
+bool GameApp::Start(std::string* error) {
+    const std::string data = engine::Files::DataDir();
+    if (!engine::Files::MakeDirs(data)) {
+        if (error) *error = "cannot create the data folder " + data;
+        return false;
+    }
+    std::string prefsError;
+    _services.Prefs = engine::Prefs::Open(engine::Files::JoinPath(data, PrefsFileName), &prefsError);
+    if (!_services.Prefs) {
+        if (error) *error = "cannot open the preferences: " + prefsError;
+        return false;
+    }
+
+    // The built-in settings record with the content's texts and the deployment's addresses.
+    _services.Setting.LoadContentTexts(engine::Files::ResourcesDir());
+    _services.Setting.urlDefaultConfig = _services.Settings.ContentServerUrl + "config.json";
+    if (!_services.Settings.StoreUrl.empty()) _services.Setting.urlPlayMarket = _services.Settings.StoreUrl;
+
+    _services.SaveManager = std::make_unique<SaveManager>(*_services.Prefs, _services.Clock, &_services.Setting);
+    _services.SaveManager->SetModeController(&_services.Modes);
+    _services.SaveManager->SetGameSettings(&_services.Setting.gameSettings);
+
+    LocalPlatformOptions platform;
+    platform.DataDir = data;
+    platform.Web = &_runtime.Web();
+    platform.RemoteConfigUrl = _services.Settings.RemoteConfigUrl;
+    platform.WebTimeoutSeconds = _services.Settings.WebTimeoutSeconds;
+    _services.LocalHandles = LocalPlatform::Create(platform, _services.Platform);
+    _services.Firebase = std::make_unique<FirebaseService>(*_services.Platform.RemoteConfig, _runtime.Dispatcher());
+
+    std::string deviceId = JsonLinesAnalyticsService::LoadOrCreateDeviceId(data);
+    _services.Metrica = std::make_unique<JsonLinesAnalyticsService>(
+        "metrica", engine::Files::JoinPath(data, JsonLinesAnalyticsService::MetricaFileName), deviceId);
+    _services.FirebaseAnalytics = std::make_unique<JsonLinesAnalyticsService>(
+        "firebase", engine::Files::JoinPath(data, JsonLinesAnalyticsService::FirebaseFileName), deviceId);
+    _services.Analytics = std::make_unique<AnalyticsController>(*_services.Metrica, *_services.FirebaseAnalytics);
+    _services.Analytics->AttachToFrameLoop(_runtime.OnEndOfFrame);
+
+    // The coin that texts show inline ("<sprite=coin>").
+    if (auto coin = engine::Texture::Load(engine::Files::JoinPath(engine::Files::ResourcesDir(), "art/coin.png")))
+        engine::Text::RegisterInlineSprite("coin", engine::Sprite::Whole(coin));
+
+    _sceneLoaded = _runtime.Scenes().OnSceneLoaded.Subscribe([this](const std::string& name) {
+        if (_loader && name == _loader->MainSceneName) OnMainSceneLoaded();
+    });
+    _runtime.Scenes().Load("loading", {[this](engine::Node& root) {
+                               _loader = &LoadSceneController::Build(root, _services);
+                               _loader->MainSceneSteps = MainSceneBuilder::Steps(_services, _options.Parts);
+                           }});
+    _loader->Begin();
+    return true;
+}
+
+void GameApp::OnMainSceneLoaded() {
+    _mainUp = true;
+    _loader = nullptr; // gone with its scene
+    GlobalSettings::Instance().Apply();
+    engine::Node& scene = _runtime.Scenes().Current();
+    if (engine::Node* systems = scene.FindChild("Systems"))
+        if (auto* walk = systems->GetComponent<Initialized>()) walk->Run();
+}
+
+LoadSceneController* GameApp::Loader() const { return _loader; }
+
+ManagerSingletons* GameApp::Context() const { return _mainUp ? ManagerSingletons::InstanceOrNull() : nullptr; }
+
+bool GameApp::IsReady() const {
+    ManagerSingletons* context = Context();
+    return context && context->IsInitialized() && context->PoolController && context->PoolController->IsLoaded();
+}
+
+void GameApp::RegisterScriptCommands(engine::ScriptRunner& runner) {
+    runner.AddCommand("ready", [this](engine::ScriptRunner& r, const std::vector<std::string>& words) -> std::string {
+        if (!words.empty()) return "expects no arguments";
+        r.WaitUntil([this] { return IsReady(); }, 60);
+        return "";
+    });
+    for (const std::string& name : LocalPlatform::SettingNames())
+        runner.AddSetter(name, [this, name](const std::string& value) { return _services.LocalHandles.Set(name, value); });
+    runner.AddSetter("sound", [this](const std::string& value) -> std::string {
+        ManagerSingletons* context = Context();
+        if (!context || !context->Sounds) return "the game is not up yet";
+        if (value != "on" && value != "off") return "sound takes on or off";
+        context->Sounds->SetActivity(value == "on");
+        return "";
+    });
+}

@@ -1,0 +1,10 @@
+#include "app/Initialized.h"
+
+#include "app/IInitialized.h"
+
+void Initialized::Run() {
+    if (_done) return;
+    _done = true;
+    for (IInitialized* item : Initializeds)
+        if (item) item->Initialized();
+}

@@ -1,0 +1,224 @@
+#include "app/LoadSceneController.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "app/AppServices.h"
+#include "app/ColorsPaletteController.h"
+#include "app/LoadPackSpriteController.h"
+#include "app/MainThreadDispatcher.h"
+#include "config/FirebaseService.h"
+#include "engine/Button.h"
+#include "engine/Files.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "engine/Texture.h"
+#include "persistence/SaveManager.h"
+
+namespace {
+constexpr const char* Tag = "LoadSceneController";
+
+// Runs an answer on the main thread: at once when already there, else through the queue.
+// An answer that arrives after the game has shut down is dropped.
+std::function<void(std::function<void()>)> OnMainThread(const std::shared_ptr<bool>& alive) {
+    std::thread::id main = std::this_thread::get_id();
+    MainThreadDispatcher* dispatcher = MainThreadDispatcher::Current();
+    auto post = dispatcher ? dispatcher->Poster() : std::function<void(std::function<void()>)>{};
+    std::weak_ptr<bool> weak = alive;
+    return [main, post, weak](std::function<void()> action) {
+        auto guarded = [weak, action = std::move(action)] {
+            if (!weak.expired()) action();
+        };
+        if (std::this_thread::get_id() == main) guarded();
+        else if (post) post(std::move(guarded));
+    };
+}
+} // namespace
+
+LoadSceneController& LoadSceneController::Build(engine::Node& root, AppServices& services) {
+    ColorsPaletteController palette; // the loading scene uses the game's colours too
+    engine::Node& screen = root.AddChild("Loading");
+    screen.Stretch();
+    screen.AddComponent<engine::Image>(palette.ItemColor3);
+
+    engine::Node& title = screen.AddChild("Title");
+    title.Place({0.5f, 0.5f}, {0, 170}, {600, 120});
+    auto& titleText = title.AddComponent<engine::Text>("Glimmo", 84, palette.ItemColor1);
+    titleText.SetBold(true);
+
+    engine::Node& bar = screen.AddChild("Bar");
+    bar.Place({0.5f, 0.5f}, {0, -20}, {520, 40});
+    auto track = engine::Texture::RoundedRect(48, 20);
+    bar.AddComponent<engine::Image>(engine::Sprite::Sliced(track, 20), palette.ItemColor13)
+        .SetType(engine::Image::Type::Sliced);
+    engine::Node& fill = bar.AddChild("Fill");
+    fill.SetAnchors({0, 0}, {0, 1});
+    fill.SetPivot({0, 0.5f});
+    fill.SetSizeDelta({40, 0});
+    fill.AddComponent<engine::Image>(engine::Sprite::Sliced(track, 20), palette.ItemColor1)
+        .SetType(engine::Image::Type::Sliced);
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.SetRange(0, 101);
+    slider.SetInteractable(false);
+    slider.SetParts(&fill, nullptr);
+
+    engine::Node& text = screen.AddChild("Progress");
+    text.Place({0.5f, 0.5f}, {0, -90}, {400, 60});
+    auto& progressText = text.AddComponent<engine::Text>("", 36, palette.ItemColor5);
+    progressText.SetBold(true);
+
+    auto& controller = screen.AddComponent<LoadSceneController>();
+    controller.progress = &progressText;
+    controller.slider = &slider;
+    controller.Setup(services);
+    return controller;
+}
+
+void LoadSceneController::Setup(AppServices& services) {
+    _services = &services;
+    privacyManager = [this](std::function<void()> done) { DefaultPrivacy(std::move(done)); };
+    adsManager = [this](std::function<void()> done) { DefaultAds(std::move(done)); };
+}
+
+void LoadSceneController::Begin() {
+    if (_routine.IsRunning()) return;
+    _routine = engine::StartRoutine(GetNode(), Run());
+}
+
+void LoadSceneController::ShowProgress(const std::string& text, int value) {
+    _shown.push_back(text);
+    if (progress) progress->SetText(text);
+    if (slider) slider->SetValue(static_cast<float>(value), false);
+}
+
+void LoadSceneController::PrepareFiles() {
+    AppServices& s = *_services;
+    SaveManager& save = *s.SaveManager;
+    LoadPackSpriteController files(engine::Files::DataDir(), engine::Files::ResourcesDir());
+
+    // The first run's work, until it has all happened once.
+    const bool firstOne = save.FirstOne();
+    const bool pending = firstOne || s.Prefs->GetInt(FirstRunDoneKey, 0) != 1;
+    if (pending) {
+        if (!firstOne) engine::Log::Write(Tag, "the first run did not finish its set-up; doing it again");
+        bool filesOk = files.InitFilesTransfer();
+        save.SetPurchasedPack("animals", true);
+        save.SetPurchasedPack("food", true);
+        save.SetNextDateBonus(save.Now().AddDays(1));
+        if (filesOk) s.Prefs->SetInt(FirstRunDoneKey, 1);
+        else engine::Log::Error(Tag, "built-in files not all in place; the next start tries again");
+    }
+
+    save.SetCountStartGame(save.CountStartGame() + 1);
+
+    if (!files.IsConfigFileExists()) files.InitFilesTransfer();
+
+    if (save.TutorialPackActivity()) files.InitFileTutorialConfig();
+    else if (!files.IsConfigTutorialFileExists()) files.TransferenceConfigTutorial();
+}
+
+void LoadSceneController::DefaultPrivacy(std::function<void()> done) {
+    IConsentService* consent = _services->Platform.Consent.get();
+    if (!consent) {
+        done();
+        return;
+    }
+    auto onMain = OnMainThread(_services->Alive);
+    IAdsService* ads = _services->Platform.Ads.get();
+    // Update the consent information, let the SDK show its form where required, then hand
+    // the answer to the ad SDK.
+    consent->RequestConsentInfoUpdate(false, [consent, ads, onMain, done](const std::optional<std::string>& error) {
+        onMain([consent, ads, onMain, done, error] {
+            if (error) {
+                engine::Log::Write(Tag, "consent information update failed: " + *error);
+                done();
+                return;
+            }
+            consent->LoadAndShowConsentFormIfRequired([consent, ads, onMain, done](const std::optional<std::string>& formError) {
+                onMain([consent, ads, done, formError] {
+                    if (formError) engine::Log::Write(Tag, "consent form failed: " + *formError);
+                    if (ads) {
+                        ads->SetHasUserConsent(consent->HasConsent());
+                        ads->SetDoNotSell(!consent->HasConsent());
+                    }
+                    done();
+                });
+            });
+        });
+    });
+}
+
+void LoadSceneController::DefaultAds(std::function<void()> done) {
+    IAdsService* ads = _services->Platform.Ads.get();
+    if (!ads) {
+        done();
+        return;
+    }
+    ads->Initialize(_services->Settings.AdSdkKey, [done](bool ok) {
+        if (!ok) engine::Log::Write(Tag, "the ad SDK did not start; the game runs without ads");
+        done();
+    });
+}
+
+engine::Routine LoadSceneController::WaitForAnswer(std::shared_ptr<std::atomic<bool>> answered,
+                                                   const std::string& what) {
+    engine::Runtime& runtime = *_services->Runtime;
+    const double deadline = runtime.Time().RealTime + _services->Settings.ServiceWaitSeconds;
+    while (!answered->load() && runtime.Time().RealTime < deadline) co_await engine::WaitFrames(1);
+    if (!answered->load()) {
+        _timedOut.push_back(what);
+        engine::Log::Write(Tag, what + " did not answer within " + std::to_string(_services->Settings.ServiceWaitSeconds) +
+                                    " s; going on without it");
+    }
+}
+
+engine::Routine LoadSceneController::Run() {
+    AppServices& s = *_services;
+    engine::Runtime& runtime = *s.Runtime;
+    co_await engine::WaitEndOfFrame();
+
+    engine::Log::SetEnabled(s.DevelopmentBuild);
+    ShowProgress(std::to_string(PercentStartLoad) + "%", PercentStartLoad);
+    // The tween manager and the frame loop need no set-up; this engine has no separate
+    // online-services layer to start for the "production" environment.
+
+    PrepareFiles();
+
+    MainThreadDispatcher::Instance();
+
+    // Consent.
+    auto consentDone = std::make_shared<std::atomic<bool>>(false);
+    if (privacyManager) privacyManager([consentDone] { consentDone->store(true); });
+    else consentDone->store(true);
+    if (!consentDone->load()) co_await WaitForAnswer(consentDone, "consent");
+
+    // Remote configuration: the dependency check runs on by itself.
+    if (s.Firebase) s.Firebase->Init();
+
+    // Notification permission; a decision from an earlier run answers at once.
+    auto permissionDone = std::make_shared<std::atomic<bool>>(false);
+    if (INotificationService* notifications = s.Platform.Notifications.get())
+        notifications->RequestPermission([permissionDone](bool) { permissionDone->store(true); });
+    else permissionDone->store(true);
+    if (!permissionDone->load()) co_await WaitForAnswer(permissionDone, "notification permission");
+
+    // Advertising.
+    auto adsDone = std::make_shared<std::atomic<bool>>(false);
+    if (adsManager) adsManager([adsDone] { adsDone->store(true); });
+    else adsDone->store(true);
+    if (!adsDone->load()) co_await WaitForAnswer(adsDone, "advertising");
+
+    // The main scene, one step a frame.
+    engine::SceneManager& scenes = runtime.Scenes();
+    scenes.LoadAsync(MainSceneName, MainSceneSteps);
+    while (scenes.IsLoading()) {
+        int p = static_cast<int>(std::floor(static_cast<double>(scenes.LoadProgress()) * 100.0 + 1e-6)) +
+                PercentStartLoad;
+        if (p <= 101) ShowProgress(std::to_string(p) + " %", p);
+        co_await engine::WaitFrames(1);
+    }
+}

@@ -1,0 +1,187 @@
+#include "app/MainSceneBuilder.h"
+
+#include <memory>
+
+#include "app/AppServices.h"
+#include "app/ColorsPaletteController.h"
+#include "app/DialogController.h"
+#include "app/GameScreenPreview.h"
+#include "app/GlobalSettings.h"
+#include "app/HardwareButtons.h"
+#include "app/Header.h"
+#include "app/Initialized.h"
+#include "app/MainThreadDispatcher.h"
+#include "app/ManagerSingletons.h"
+#include "app/PackButtonsScreen.h"
+#include "app/PoolController.h"
+#include "app/SafeAreaController.h"
+#include "app/ScreenView.h"
+#include "app/ScreensControllers.h"
+#include "app/Sounds.h"
+#include "app/UiBuilder.h"
+#include "engine/Files.h"
+#include "engine/Image.h"
+#include "engine/Runtime.h"
+#include "persistence/SaveManager.h"
+
+namespace {
+using P = ColorsPaletteController;
+
+struct BuildState {
+    AppServices* Services = nullptr;
+    std::vector<GamePart> Parts;
+    ManagerSingletons* Context = nullptr;
+    Initialized* Walk = nullptr;
+    SafeAreaController* SafeArea = nullptr;
+    std::vector<IInitialized*> PartWalk;
+};
+
+engine::Node& BuildScreen(engine::Node& root, const char* name, ManagerSingletons& context) {
+    engine::Node& screen = root.AddChild(name);
+    screen.Stretch();
+    engine::Node& background = screen.AddChild("Background");
+    background.Stretch();
+    background.AddComponent<engine::Image>(context.Ui().Color(P::Background));
+    screen.AddComponent<ScreenView>().ManagerSingletons = &context;
+    return screen;
+}
+
+struct Area {
+    const char* Name;
+    float Top;    // from the screen's top
+    float Height;
+    float Width;
+};
+// Sized for the 720 x 1280 reference canvas.
+const Area GameAreaLayout[] = {
+    {"Picture", 160, 560, 560}, {"Progress", 736, 64, 640}, {"Answer", 816, 100, 680},
+    {"Chars", 932, 216, 680},   {"Buttons", 1160, 100, 680},
+};
+} // namespace
+
+std::vector<const char*> MainSceneBuilder::GameAreas() {
+    std::vector<const char*> names;
+    for (const Area& a : GameAreaLayout) names.push_back(a.Name);
+    return names;
+}
+
+std::vector<engine::SceneManager::Step> MainSceneBuilder::Steps(AppServices& services, std::vector<GamePart> parts) {
+    auto state = std::make_shared<BuildState>();
+    state->Services = &services;
+    state->Parts = std::move(parts);
+    std::vector<engine::SceneManager::Step> steps;
+
+    // The context and the scene-wide components.
+    steps.push_back([state](engine::Node& root) {
+        AppServices& s = *state->Services;
+        engine::Node& systems = root.AddChild("Systems");
+        systems.SetSizeDelta({0, 0});
+        systems.AddComponent<GlobalSettings>();
+        auto& palette = systems.AddComponent<ColorsPaletteController>();
+        auto& context = systems.AddComponent<ManagerSingletons>();
+        context.Configure(s, palette);
+        state->Context = &context;
+        context.MainThreadDispatcher = &MainThreadDispatcher::Instance();
+        context.Sounds = &systems.AddComponent<Sounds>();
+        auto& back = systems.AddComponent<HardwareButtons>();
+        back.ManagerSingletons = &context;
+        back.Setup(s.Runtime->Input());
+        context.HardwareButtons = &back;
+        auto& screens = systems.AddComponent<ScreensControllers>();
+        screens.ManagerSingletons = &context;
+        context.ScreensControllers = &screens;
+        state->Walk = &systems.AddComponent<Initialized>();
+    });
+
+    // Pools and sounds.
+    steps.push_back([state](engine::Node& root) {
+        AppServices& s = *state->Services;
+        ManagerSingletons& context = *state->Context;
+        engine::Node& systems = *root.FindChild("Systems");
+        auto& pools = systems.AddComponent<PoolController>();
+        pools.Build(root.AddChild("Pools"), context.Ui());
+        context.PoolController = &pools;
+        context.Sounds->Setup(s.SaveManager.get(), &pools.SoundPlayers(), &s.Runtime->GetAudio());
+        std::random_device seed;
+        context.SharedRandom().seed(seed());
+        context.Sounds->RandomIndex = [&context](size_t count) {
+            return std::uniform_int_distribution<size_t>(0, count - 1)(context.SharedRandom());
+        };
+        context.Sounds->Load(engine::Files::JoinPath(engine::Files::ResourcesDir(), "sounds"));
+    });
+
+    // The main screen.
+    steps.push_back([state](engine::Node& root) {
+        ManagerSingletons& context = *state->Context;
+        engine::Node& screen = BuildScreen(root, "Main", context);
+        context.MainScreen = &screen;
+        Header& header = Header::Build(screen, context.Ui(), ScreensControllers::Screens::Main);
+        header.ManagerSingletons = &context;
+        context.MainHeader = &header;
+    });
+
+    // The game screen and its areas.
+    steps.push_back([state](engine::Node& root) {
+        ManagerSingletons& context = *state->Context;
+        engine::Node& screen = BuildScreen(root, "Game", context);
+        context.GameScreen = &screen;
+        for (const Area& a : GameAreaLayout) {
+            engine::Node& area = screen.AddChild(a.Name);
+            area.Place({0.5f, 1}, {0, -a.Top}, {a.Width, a.Height}, {0.5f, 1});
+        }
+        Header& header = Header::Build(screen, context.Ui(), ScreensControllers::Screens::Game);
+        header.ManagerSingletons = &context;
+        context.GameHeader = &header;
+        ScreensControllers& screens = *context.ScreensControllers;
+        screens.ScreensList = {context.MainScreen->GetComponent<ScreenView>(), screen.GetComponent<ScreenView>()};
+        screens.Setup(ScreensControllers::Screens::Main);
+    });
+
+    // The dialog service and the safe area.
+    steps.push_back([state](engine::Node& root) {
+        ManagerSingletons& context = *state->Context;
+        engine::Node& element = root.AddChild("Dialogs");
+        element.Stretch();
+        auto& dialogs = element.AddComponent<DialogController>();
+        dialogs.Setup(element, context);
+        context.DialogController = &dialogs;
+
+        auto& safe = root.FindChild("Systems")->AddComponent<SafeAreaController>();
+        for (engine::Node* screen : {context.MainScreen, context.GameScreen}) {
+            safe.Backgrounds.push_back(screen->FindChild("Background"));
+            safe.Panels.push_back(screen->FindChild("Header"));
+        }
+        for (const Area& a : GameAreaLayout) safe.Panels.push_back(context.GameScreen->FindChild(a.Name));
+        state->SafeArea = &safe;
+    });
+
+    // The game parts, one step each.
+    for (size_t i = 0; i < state->Parts.size(); ++i) {
+        steps.push_back([state, i](engine::Node& root) {
+            ManagerSingletons& context = *state->Context;
+            GamePartScene scene{context, root, *context.MainScreen, *context.GameScreen, state->PartWalk};
+            if (state->Parts[i].Build) state->Parts[i].Build(scene);
+        });
+    }
+
+    // Stand-ins where no part took the place, then the start-up walk's list.
+    steps.push_back([state](engine::Node&) {
+        ManagerSingletons& context = *state->Context;
+        std::vector<IInitialized*>& walk = state->Walk->Initializeds;
+        walk = {&context, context.MainHeader, context.GameHeader, state->SafeArea};
+        for (IInitialized* item : state->PartWalk) walk.push_back(item);
+        if (!context.MainController) {
+            auto& main = context.MainScreen->AddComponent<PackButtonsScreen>();
+            main.ManagerSingletons = &context;
+            context.SetMainScreen(&main);
+            walk.push_back(&main);
+        }
+        if (!context.GameController) {
+            auto& game = context.GameScreen->AddComponent<GameScreenPreview>();
+            game.ManagerSingletons = &context;
+            context.SetGameFlow(&game);
+            walk.push_back(&game);
+        }
+    });
+    return steps;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The ad-mediation SDK: initialisation, the consent flags it is given, and the three formats
+// (rewarded, interstitial, banner). Callbacks may arrive on any thread.
+#include <functional>
+#include <string>
+
+struct AdShowCallbacks {
+    std::function<void()> Shown;                 // the ad is on screen
+    std::function<void(bool rewarded)> Closed;   // the player closed it; rewarded: a full view
+    std::function<void(const std::string& error)> Failed;
+    std::function<void()> Clicked;
+};
+
+class IAdsService {
+public:
+    virtual ~IAdsService() = default;
+    // Starts the SDK; done runs once, whatever the outcome (success tells which).
+    virtual void Initialize(const std::string& sdkKey, std::function<void(bool success)> done) = 0;
+    virtual bool IsInitialized() const = 0;
+
+    virtual void SetHasUserConsent(bool consent) = 0;
+    virtual bool HasUserConsent() const = 0;
+    virtual void SetDoNotSell(bool doNotSell) = 0;
+
+    // Loading; ready tells whether an ad of the unit can be shown now.
+    virtual void LoadRewarded(const std::string& unitId) = 0;
+    virtual bool IsRewardedReady(const std::string& unitId) const = 0;
+    virtual void ShowRewarded(const std::string& unitId, const std::string& placement, AdShowCallbacks callbacks) = 0;
+    virtual void LoadInterstitial(const std::string& unitId) = 0;
+    virtual bool IsInterstitialReady(const std::string& unitId) const = 0;
+    virtual void ShowInterstitial(const std::string& unitId, const std::string& placement,
+                                  AdShowCallbacks callbacks) = 0;
+    virtual void ShowBanner(const std::string& unitId) = 0;
+    virtual void HideBanner(const std::string& unitId) = 0;
+    virtual bool IsBannerShowing() const = 0;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Builds the desktop stand-ins of every outside service and keeps typed handles to them, so
+// tests and scripts can steer them ("set consent refuse", "set notifications never", ...).
+#include <string>
+#include <vector>
+
+#include "platform/PlatformServices.h"
+
+namespace engine {
+class WebClient;
+}
+class LocalAdsService;
+class LocalConsentService;
+class LocalGamesService;
+class LocalNotificationService;
+class LocalRemoteConfigService;
+class LocalStoreService;
+
+struct LocalPlatformOptions {
+    std::string DataDir;          // notification state and the local cloud live here
+    engine::WebClient* Web = nullptr;
+    std::string RemoteConfigUrl;
+    double WebTimeoutSeconds = 30;
+};
+
+class LocalPlatform {
+public:
+    // Fills services with the stand-ins; the handles stay valid while services holds them.
+    static LocalPlatform Create(const LocalPlatformOptions& options, PlatformServices& services);
+
+    LocalConsentService* Consent = nullptr;
+    LocalRemoteConfigService* RemoteConfig = nullptr;
+    LocalNotificationService* Notifications = nullptr;
+    LocalAdsService* Ads = nullptr;
+    LocalStoreService* Store = nullptr;
+    LocalGamesService* Games = nullptr;
+
+    // Script settings. Names and values:
+    //   consent accept|refuse|error|never   notifications allow|deny|never
+    //   ads_init ok|fail|never               games_signin ok|fail
+    //   service_delay SECONDS (every stand-in answers that late, from a worker thread)
+    // Returns an error text, or "" when the setting was applied.
+    std::string Set(const std::string& name, const std::string& value);
+    static std::vector<std::string> SettingNames();
+};
