@@ -237,8 +237,8 @@ TEST_F(PackDownloadTest, UnusableIdOrAddressFailsBeforeAnyRequest) {
 }
 
 TEST_F(PackDownloadTest, StoppingMidDownloadCancelsItSilently) {
-    const std::string body = PackArchive({"a", "b", "c"});
-    Server.ServeSlowly("/slow.zip", body, 64, 0.05);
+    // Far too slow to finish within the test: 64 bytes every 50 ms.
+    Server.ServeSlowly("/slow.zip", LocalHttpServer::MakeBody(64 * 1024), 64, 0.05);
     Report r;
     auto handle = Manager->LoadPack("slow", Server.Url("/slow.zip"), Record(r));
     ASSERT_TRUE(F.Until([&] { return Server.RequestCount("/slow.zip") > 0 && r.Progress.size() > 3; }));
