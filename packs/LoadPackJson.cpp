@@ -59,7 +59,7 @@ LoadPackJson::LoadPackJson(std::string_view text, std::string source) : _source(
         Pack::Info info;
         info.Id = engine::GetString(entry, "id");
         if (!DataFolder::IsValidPackId(info.Id)) {
-            drop("id \"" + info.Id + "\" is not a valid pack id");
+            drop("id " + engine::DumpJson(engine::Json(info.Id)) + " is not a valid pack id");
             continue;
         }
         if (!seen.insert(info.Id).second) {

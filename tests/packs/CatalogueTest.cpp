@@ -106,7 +106,7 @@ TEST_F(LoadPackJsonTest, DropsEntriesThatCannotBeUsed) {
     EXPECT_EQ(ids, (std::vector<std::string>{"ok1", "oddtype", "ok2"}));
     EXPECT_EQ(json.Infos()[1].Type, Pack::PackType::Paid);
     EXPECT_EQ(json.Infos()[2].Price, 40);
-    EXPECT_TRUE(Logged("../escape"));
+    EXPECT_TRUE(Logged("\"../escape\" is not a valid pack id"));
 }
 
 TEST_F(LoadPackJsonTest, RefusesTextsThatAreNoCatalogue) {
