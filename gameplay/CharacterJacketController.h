@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/PoolItem.h"
 #include "engine/Node.h"
 
 struct LetterContext;
@@ -39,7 +40,7 @@ private:
     engine::Text* _text = nullptr;
 };
 
-class CharacterJacketController : public engine::Component {
+class CharacterJacketController : public PoolItem {
 public:
     enum class StateCharacter { AnswerEmpty = 0, Answer = 1, Chars = 2, AnswerNotLitter = 3, Back = 4, EmptyBackTwin = 5 };
 
@@ -98,7 +99,7 @@ public:
     void DurationDefault() { _duration = DurationAnimation; }
     // Back to the pool: animations stopped, sound on, scales 1, offsets zero, flags cleared,
     // taps on.
-    void DefaultValue();
+    void DefaultValue() override;
 
 private:
     void ApplyLook();

@@ -1,5 +1,8 @@
 #include "gameplay/LetterTilePool.h"
 
+#include <stdexcept>
+
+#include "app/PoolController.h"
 #include "engine/Node.h"
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/LetterContext.h"
@@ -41,4 +44,19 @@ void LetterTilePool::Push(CharacterJacketController& tile) {
 LetterTileSource LetterTilePool::Source() {
     return {[this]() -> CharacterJacketController& { return Pop(); },
             [this](CharacterJacketController& tile) { Push(tile); }};
+}
+
+std::function<PoolItem&(engine::Node& parent)> LetterTilePool::TileTemplate(std::shared_ptr<LetterContext> context) {
+    return [context](engine::Node& parent) -> PoolItem& { return CharacterJacketController::Create(parent, context); };
+}
+
+LetterTileSource LetterTilePool::FromPoolController(PoolController& pools) {
+    PoolController* controller = &pools;
+    return {[controller]() -> CharacterJacketController& {
+                PoolItem& item = controller->Tiles().Pop();
+                if (auto* tile = dynamic_cast<CharacterJacketController*>(&item)) return *tile;
+                controller->Tiles().Push(item);
+                throw std::logic_error("the tile pool's template makes no letter tiles (set LetterTilePool::TileTemplate)");
+            },
+            [controller](CharacterJacketController& tile) { controller->Tiles().Push(tile); }};
 }

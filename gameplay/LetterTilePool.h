@@ -1,7 +1,8 @@
 #pragma once
 // Letter tiles are reused level after level: the answer row and the grid take them from a
-// pool and give them back. LetterTileSource is how they reach a pool; LetterTilePool is a
-// plain one that keeps idle tiles under an inactive holder node.
+// pool and give them back. LetterTileSource is how they reach a pool: the application's tile
+// pool (PoolController, with TileTemplate as its template) or LetterTilePool, a plain one
+// that keeps idle tiles under an inactive holder node.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +11,8 @@ namespace engine {
 class Node;
 }
 class CharacterJacketController;
+class PoolController;
+class PoolItem;
 struct LetterContext;
 
 struct LetterTileSource {
@@ -21,6 +24,13 @@ struct LetterTileSource {
 
 class LetterTilePool {
 public:
+    // The template of the application's tile pool: a letter tile built under the pool's
+    // element (PoolController::SetTemplate(PoolController::Kind::Tiles, ...)).
+    static std::function<PoolItem&(engine::Node& parent)> TileTemplate(std::shared_ptr<LetterContext> context);
+    // Tiles from the application's tile pool, whose template must be TileTemplate. The pool
+    // is looked up at every call, so a template set later is followed.
+    static LetterTileSource FromPoolController(PoolController& pools);
+
     // Idle tiles wait under a new inactive child "TilePool" of parent; defaultCount are made
     // at once.
     LetterTilePool(engine::Node& parent, std::shared_ptr<LetterContext> context, int defaultCount = 0);
