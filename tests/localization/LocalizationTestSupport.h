@@ -1,0 +1,73 @@
+#pragma once
+// Helpers for the localization tests: a captured log, in-memory tables, a wanted-language
+// stand-in and a preferences file that survives a "restart".
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/TempDir.h"
+#include "localization/IActualLanguageProvider.h"
+#include "localization/LanguageData.h"
+#include "localization/LanguageSettings.h"
+
+namespace l10n_test {
+
+class LogLines {
+public:
+    LogLines() {
+        _wasEnabled = engine::Log::Enabled();
+        engine::Log::SetEnabled(true);
+        engine::Log::SetSink([this](const std::string& line) { Lines.push_back(line); });
+    }
+    ~LogLines() {
+        engine::Log::SetSink(nullptr);
+        engine::Log::SetEnabled(_wasEnabled);
+    }
+    bool Contains(const std::string& part) const {
+        for (const auto& l : Lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> Lines;
+
+private:
+    bool _wasEnabled = true;
+};
+
+// A table from key-text pairs, through the same path as the shipped files.
+inline std::shared_ptr<LanguageData> Table(const std::vector<std::pair<std::string, std::string>>& list,
+                                           const std::string& patternKey = LanguageSettings::DefaultPatternKey) {
+    auto table = std::make_shared<LanguageData>();
+    table->Init(patternKey, list);
+    return table;
+}
+
+struct WantedLanguage : IActualLanguageProvider {
+    SystemLanguage Wanted = SystemLanguage::English;
+    std::vector<SystemLanguage> Told;
+    SystemLanguage GetActualLanguage() override { return Wanted; }
+    void SetActualLanguage(SystemLanguage language) override { Told.push_back(language); }
+};
+
+class PrefsFile {
+public:
+    PrefsFile() { Reopen(); }
+    engine::Prefs& Get() { return *_prefs; }
+    void Reopen() {
+        _prefs.reset();
+        std::string error;
+        _prefs = engine::Prefs::Open(_dir.Path("prefs.db"), &error);
+        if (!_prefs) ADD_FAILURE() << "cannot open prefs: " << error;
+    }
+
+private:
+    glimmo_test::TempDir _dir;
+    std::unique_ptr<engine::Prefs> _prefs;
+};
+
+} // namespace l10n_test
