@@ -13,10 +13,21 @@
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/CollectionExtension.h"
 #include "gameplay/LetterContext.h"
+#include "gameplay/Setting.h"
 #include "gameplay/Utf8Text.h"
 
 using engine::LayoutGroup;
 using State = CharacterJacketController::StateCharacter;
+
+AnswerSettings AnswerSettings::FromSetting(const Setting& setting) {
+    AnswerSettings s;
+    s.minAnswerCharSize = setting.minAnswerCharSize;
+    s.maxAnswerCharSize = setting.maxAnswerCharSize;
+    s.spaceDecrease = setting.spaceDecrease;
+    s.maxCharForSecondLine = setting.maxCharForSecondLine;
+    s.Erratums = setting.Erratums;
+    return s;
+}
 
 Answer::Rows Answer::BuildRows(engine::Node& parent, const std::string& name) {
     return BuildRowsIn(parent.AddChild(name));

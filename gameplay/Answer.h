@@ -24,6 +24,7 @@ class VerticalLayoutGroup;
 } // namespace engine
 class CharacterJacketController;
 struct LetterContext;
+struct Setting;
 
 // The answer row's settings (the built-in settings record's values; defaults as shipped).
 struct AnswerSettings {
@@ -35,6 +36,9 @@ struct AnswerSettings {
     std::vector<int> Erratums{5, 9};
     float CheckDelay = 0.3f;       // game seconds from a placement to the row check
     float WrongReturnDelay = 0.1f; // real seconds from a wrong row to its letters going back
+
+    // The values of the built-in settings record.
+    static AnswerSettings FromSetting(const Setting& setting);
 };
 
 class Answer {

@@ -12,11 +12,19 @@
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/CollectionExtension.h"
 #include "gameplay/LetterContext.h"
+#include "gameplay/Setting.h"
 #include "gameplay/StringHash.h"
 #include "gameplay/TrashCharsController.h"
 #include "gameplay/Utf8Text.h"
 
 using State = CharacterJacketController::StateCharacter;
+
+CharsSettings CharsSettings::FromSetting(const Setting& setting) {
+    CharsSettings s;
+    s.maxCountLettersInRow = setting.maxCountLettersInRow;
+    s.animShuffleTime = setting.gameSettings.animShuffleTime;
+    return s;
+}
 
 engine::GridLayoutGroup& Chars::BuildGrid(engine::Node& parent, const std::string& name) {
     return BuildGridIn(parent.AddChild(name));

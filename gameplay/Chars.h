@@ -24,11 +24,15 @@ class CharacterJacketController;
 class SubtractiveRandom;
 class TrashCharsController;
 struct LetterContext;
+struct Setting;
 
 struct CharsSettings {
     int maxCountLettersInRow = 8;  // tutorial grids of fewer than twice this many letters use one row
     float animShuffleTime = 0.35f; // the visual shuffle, seconds
     float MaxCellSize = 104;       // the largest tile, canvas units
+
+    // The values of the built-in settings record.
+    static CharsSettings FromSetting(const Setting& setting);
 };
 
 class Chars {

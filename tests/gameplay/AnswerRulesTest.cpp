@@ -5,7 +5,10 @@
 #include <deque>
 #include <string>
 
+#include "gameplay/Answer.h"
 #include "gameplay/AnswerRules.h"
+#include "gameplay/Chars.h"
+#include "gameplay/Setting.h"
 #include "gameplay/Utf8Text.h"
 
 namespace {
@@ -95,4 +98,21 @@ TEST(AnswerRules, OpenStringIsValidatedAgainstTheWord) {
     EXPECT_FALSE(AnswerRules::ParseOpenString("tff", 4));   // another word's string
     EXPECT_FALSE(AnswerRules::ParseOpenString("tfxf", 4));  // not a stored string at all
     EXPECT_FALSE(AnswerRules::ParseOpenString("TFFF", 4));
+}
+
+TEST(AnswerRules, SettingsComeFromTheBuiltInRecord) {
+    Setting setting;
+    setting.minAnswerCharSize = 50;
+    setting.Erratums = {4, 8, 12};
+    setting.maxCountLettersInRow = 6;
+    setting.gameSettings.animShuffleTime = 0.5f;
+    const AnswerSettings row = AnswerSettings::FromSetting(setting);
+    EXPECT_FLOAT_EQ(row.minAnswerCharSize, 50);
+    EXPECT_FLOAT_EQ(row.maxAnswerCharSize, 200);
+    EXPECT_EQ(row.spaceDecrease, 3);
+    EXPECT_EQ(row.maxCharForSecondLine, 14);
+    EXPECT_EQ(row.Erratums, (std::vector<int>{4, 8, 12}));
+    const CharsSettings grid = CharsSettings::FromSetting(setting);
+    EXPECT_EQ(grid.maxCountLettersInRow, 6);
+    EXPECT_FLOAT_EQ(grid.animShuffleTime, 0.5f);
 }
