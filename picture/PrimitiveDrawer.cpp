@@ -1,0 +1,393 @@
+#include "picture/PrimitiveDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using engine::Vec2;
+
+namespace {
+
+// Writes alpha over the linear index span [lo, hi] with the plain setter's rule: the part on
+// the array is filled, and any part off it lands on index 0.
+void FillLinear(PixelBuffer& buf, int64_t lo, int64_t hi, uint8_t alpha) {
+    if (lo > hi) return;
+    const int64_t n = static_cast<int64_t>(buf.PixelCount());
+    const int64_t w = buf.Width();
+    if (lo < 0 || hi >= n) {
+        buf.StoreAlpha(0, alpha);
+        buf.MarkRows(0, 0);
+    }
+    lo = std::max<int64_t>(lo, 0);
+    hi = std::min<int64_t>(hi, n - 1);
+    if (lo > hi) return;
+    uint8_t* a = buf.AlphaAt(static_cast<size_t>(lo));
+    int delta = 0;
+    const int64_t count = hi - lo + 1;
+    if (alpha == 0) {
+        for (int64_t k = 0; k < count; ++k) {
+            delta += a[k * 4] != 0;
+            a[k * 4] = 0;
+        }
+    } else {
+        for (int64_t k = 0; k < count; ++k) {
+            delta -= a[k * 4] == 0;
+            a[k * 4] = alpha;
+        }
+    }
+    buf.AddOpen(delta);
+    buf.MarkRows(static_cast<int>(lo / w), static_cast<int>(hi / w));
+}
+
+// Lowers the alpha of the cover pixels [c0, c1] of row `row` to 0 (columns already clipped).
+void ZeroRowSpan(PixelBuffer& buf, int row, int c0, int c1) {
+    if (c0 > c1) return;
+    uint8_t* a = buf.AlphaAt(static_cast<size_t>(row) * buf.Width() + c0);
+    int delta = 0;
+    for (int k = 0, n = c1 - c0 + 1; k < n; ++k) {
+        delta += a[k * 4] != 0;
+        a[k * 4] = 0;
+    }
+    buf.AddOpen(delta);
+}
+
+void Lower(PixelBuffer& buf, int x, int y, uint8_t value) {
+    uint8_t* a = buf.AlphaAt(static_cast<size_t>(y) * buf.Width() + x);
+    if (value < *a) {
+        buf.AddOpen(static_cast<int>(value == 0));
+        *a = value;
+    }
+}
+
+// The interval of x where a horizontal line at height py lies within distance rr of segment
+// a-b. Doubles throughout: this only decides which samples are certainly in or out; samples
+// near the edge are decided by the exact test.
+bool CapsuleRow(double py, double ax, double ay, double bx, double by, double rr, double& lo, double& hi) {
+    if (rr <= 0) return false;
+    bool any = false;
+    auto join = [&](double l, double h) {
+        if (l > h) return;
+        if (!any) {
+            lo = l;
+            hi = h;
+            any = true;
+        } else {
+            lo = std::min(lo, l);
+            hi = std::max(hi, h);
+        }
+    };
+    auto disc = [&](double cx, double cy) {
+        const double dy = py - cy;
+        if (dy * dy <= rr * rr) {
+            const double w = std::sqrt(rr * rr - dy * dy);
+            join(cx - w, cx + w);
+        }
+    };
+    disc(ax, ay);
+    disc(bx, by);
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    if (l2 > 0) {
+        const double len = std::sqrt(l2), ry = py - ay;
+        double l = -HUGE_VAL, h = HUGE_VAL;
+        // Projection inside the segment: 0 <= (x - ax) dx + ry dy <= l2.
+        auto within = [&](double coef, double minV, double maxV) {
+            // minV <= coef * u <= maxV with u = x - ax.
+            if (coef == 0) {
+                if (minV > 0 || maxV < 0) l = HUGE_VAL, h = -HUGE_VAL;
+                return;
+            }
+            double u0 = minV / coef, u1 = maxV / coef;
+            if (u0 > u1) std::swap(u0, u1);
+            l = std::max(l, ax + u0);
+            h = std::min(h, ax + u1);
+        };
+        within(dx, -ry * dy, l2 - ry * dy);
+        // Distance to the line: |dx ry - dy u| <= rr len  <=>  dx ry - rr len <= dy u <= dx ry + rr len.
+        within(dy, dx * ry - rr * len, dx * ry + rr * len);
+        join(l, h);
+    }
+    return any;
+}
+
+// Index of the first sample >= v in a sorted list.
+size_t FirstAtOrAbove(const std::vector<float>& xs, double v) {
+    return static_cast<size_t>(std::lower_bound(xs.begin(), xs.end(), v, [](float s, double t) { return s < t; }) -
+                               xs.begin());
+}
+// Index one past the last sample <= v.
+size_t PastAtOrBelow(const std::vector<float>& xs, double v) {
+    return static_cast<size_t>(std::upper_bound(xs.begin(), xs.end(), v, [](double t, float s) { return t < s; }) -
+                               xs.begin());
+}
+
+} // namespace
+
+// --- shared arithmetic --------------------------------------------------------------------
+
+void PrimitiveDrawer::RingBounds(int i, float radius, float prevRadius, int& j0, int& j1) {
+    const float fi = static_cast<float>(i);
+    const float ii = fi * fi;
+    const float pp = prevRadius > 0 ? prevRadius * prevRadius : 0.f;
+    const float inner = std::sqrt(std::max(0.f, pp - std::min(ii, pp)));
+    const float outer = std::sqrt(std::max(0.f, radius * radius - ii));
+    j0 = static_cast<int>(inner);
+    j1 = static_cast<int>(outer);
+}
+
+uint8_t PrimitiveDrawer::RimAlpha(int i, int j, float maxRadius, float fadeSubRadius) {
+    const float fi = static_cast<float>(i), fj = static_cast<float>(j);
+    const float d = std::sqrt(fi * fi + fj * fj);
+    // A rim of zero (or negative) width is a hard edge: open inside, opaque outside.
+    const float f = fadeSubRadius > 0 ? fadeSubRadius : 0.f;
+    const float t = (d - (maxRadius - f)) / f;
+    if (!(t > 0)) return 0;
+    const float v = t * 255.f;
+    if (!(v < 255.f)) return 255;
+    return static_cast<uint8_t>(v);
+}
+
+bool PrimitiveDrawer::CapsuleHit(Vec2 p, Vec2 a, Vec2 b, float r, float lengthAB, float reach) {
+    const float h = (p - a).Length();
+    const float m = (p - b).Length();
+    if (h <= r || m <= r) return true;
+    if (m > reach || h > reach) return false;
+    const float s = (h + m + lengthAB) * 0.5f;
+    // Rounding can push s - L a hair below zero for points on the line through a and b; the
+    // product is clamped so those points count as on the line instead of being skipped.
+    const float q = s * (s - h) * (s - m) * (s - lengthAB);
+    const float area = std::sqrt(std::max(0.f, q));
+    return area <= lengthAB * r * 0.5f;
+}
+
+bool PrimitiveDrawer::CapsuleBox(const PixelBuffer& buf, Vec2 a, Vec2 b, float r, float& x0, float& x1, float& y0,
+                                 float& y1) {
+    if (buf.PixelCount() == 0) return false;
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
+        !std::isfinite(r) || r < 0)
+        return false;
+    x0 = std::max(0.f, std::min(a.x, b.x) - r);
+    x1 = std::min(static_cast<float>(buf.Width()), std::max(a.x, b.x) + r);
+    y0 = std::max(0.f, std::min(a.y, b.y) - r);
+    y1 = std::min(static_cast<float>(buf.Height()), std::max(a.y, b.y) + r);
+    return x0 <= x1 && y0 <= y1;
+}
+
+// --- primitives ---------------------------------------------------------------------------
+
+void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius, float prevRadius, float maxRadius,
+                                    float fadeSubRadius) {
+    const int w = buf.Width(), h = buf.Height();
+    if (w == 0 || h == 0 || !(radius >= 0)) return;
+    // Only offsets that put a column (x + i or x - i) on the cover matter; the lowering setter
+    // drops the rest. This also bounds the work for a huge radius or a far-off centre.
+    const int64_t xl = x, yl = y;
+    const int64_t rMax = static_cast<int64_t>(std::min(radius, 1e9f));
+    auto useful = [](int64_t c, int64_t size, int64_t limit, int64_t& lo, int64_t& hi) {
+        // offsets i >= 0 with c + i or c - i in [0, size)
+        int64_t l1 = std::max<int64_t>(0, -c), h1 = size - 1 - c;     // c + i
+        int64_t l2 = std::max<int64_t>(0, c - size + 1), h2 = c;      // c - i
+        lo = INT64_MAX;
+        hi = -1;
+        if (l1 <= h1) lo = std::min(lo, l1), hi = std::max(hi, h1);
+        if (l2 <= h2) lo = std::min(lo, l2), hi = std::max(hi, h2);
+        hi = std::min(hi, limit);
+        return lo <= hi;
+    };
+    int64_t iLo, iHi, jLo, jHi;
+    if (!useful(xl, w, rMax, iLo, iHi) || !useful(yl, h, rMax, jLo, jHi)) return;
+
+    thread_local std::vector<int> lows, highs;
+    const size_t count = static_cast<size_t>(iHi - iLo + 1);
+    lows.resize(count);
+    highs.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        RingBounds(static_cast<int>(iLo + static_cast<int64_t>(k)), radius, prevRadius, lows[k], highs[k]);
+
+    int touchedLo = h, touchedHi = -1;
+    // Both bound lists fall as i grows, so the offsets i of one row j form one interval
+    // [first with low <= j, last with high >= j].
+    const int64_t jFrom = std::max<int64_t>(jLo, lows.back());
+    const int64_t jTo = std::min<int64_t>(jHi, highs.front());
+    for (int64_t j = jFrom; j <= jTo; ++j) {
+        const int jj = static_cast<int>(j);
+        const size_t first = static_cast<size_t>(
+            std::partition_point(lows.begin(), lows.end(), [jj](int v) { return v > jj; }) - lows.begin());
+        const size_t past = static_cast<size_t>(
+            std::partition_point(highs.begin(), highs.end(), [jj](int v) { return v >= jj; }) - highs.begin());
+        if (first >= past) continue;
+        const int64_t b = iLo + static_cast<int64_t>(first), a = iLo + static_cast<int64_t>(past) - 1;
+        // The rim alpha grows with i: find where it first leaves 0.
+        int64_t lo = b, hi = a + 1;
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (RimAlpha(static_cast<int>(mid), jj, maxRadius, fadeSubRadius) == 0) lo = mid + 1;
+            else hi = mid;
+        }
+        const int64_t iz = lo; // first offset with a non-zero alpha (a + 1 when none)
+        const int64_t rows[2] = {yl + j, yl - j};
+        for (int side = 0; side < (j == 0 ? 1 : 2); ++side) {
+            const int64_t row = rows[side];
+            if (row < 0 || row >= h) continue;
+            const int r = static_cast<int>(row);
+            touchedLo = std::min(touchedLo, r);
+            touchedHi = std::max(touchedHi, r);
+            if (iz > b) {
+                // Fully open part: columns x + b .. x + iz - 1 and x - iz + 1 .. x - b.
+                ZeroRowSpan(buf, r, static_cast<int>(std::max<int64_t>(0, xl + b)),
+                            static_cast<int>(std::min<int64_t>(w - 1, xl + iz - 1)));
+                ZeroRowSpan(buf, r, static_cast<int>(std::max<int64_t>(0, xl - iz + 1)),
+                            static_cast<int>(std::min<int64_t>(w - 1, xl - b)));
+            }
+            for (int64_t i = iz; i <= a; ++i) {
+                const int64_t c1 = xl + i, c2 = xl - i;
+                const bool on1 = c1 >= 0 && c1 < w, on2 = c2 >= 0 && c2 < w;
+                if (!on1 && !on2) continue;
+                const uint8_t alpha = RimAlpha(static_cast<int>(i), jj, maxRadius, fadeSubRadius);
+                if (on1) Lower(buf, static_cast<int>(c1), r, alpha);
+                if (on2) Lower(buf, static_cast<int>(c2), r, alpha);
+            }
+        }
+    }
+    if (touchedLo <= touchedHi) buf.MarkRows(touchedLo, touchedHi);
+}
+
+void PrimitiveDrawer::DrawCapsule(PixelBuffer& buf, Vec2 a, Vec2 b, float r) {
+    float x0, x1, y0, y1;
+    if (!CapsuleBox(buf, a, b, r, x0, x1, y0, y1)) return;
+    const int w = buf.Width(), h = buf.Height();
+    const float lengthAB = (b - a).Length();
+    const float reach = std::sqrt(lengthAB * lengthAB + r * r);
+
+    // The sample positions, accumulated exactly as a step-by-step walk would.
+    thread_local std::vector<float> xs;
+    xs.clear();
+    for (float px = x0; px <= x1; px += 1.0f) {
+        if (static_cast<int>(px) >= w) break; // the right edge: no pixel there
+        xs.push_back(px);
+    }
+    if (xs.empty()) return;
+    // Samples normally step one pixel at a time, so a certain part of a row is one run of
+    // pixels; where rounding made a step skip or repeat a pixel they are written one by one.
+    thread_local std::vector<int> cols;
+    cols.resize(xs.size());
+    bool contiguous = true;
+    for (size_t k = 0; k < xs.size(); ++k) {
+        cols[k] = static_cast<int>(xs[k]);
+        if (k > 0 && cols[k] != cols[k - 1] + 1) contiguous = false;
+    }
+    // Samples closer than this to the edge are decided by the exact test.
+    constexpr double Margin = 0.5;
+    int touchedLo = h, touchedHi = -1;
+    for (float py = y0; py <= y1; py += 1.0f) {
+        const int row = static_cast<int>(py);
+        if (row >= h) break;
+        double oLo, oHi;
+        if (!CapsuleRow(py, a.x, a.y, b.x, b.y, r + Margin, oLo, oHi)) continue;
+        size_t from = FirstAtOrAbove(xs, oLo), to = PastAtOrBelow(xs, oHi);
+        if (from >= to) continue;
+        double iLoX = 0, iHiX = -1;
+        size_t inFrom = to, inTo = to;
+        if (CapsuleRow(py, a.x, a.y, b.x, b.y, r - Margin, iLoX, iHiX)) {
+            inFrom = std::max(from, FirstAtOrAbove(xs, iLoX));
+            inTo = std::min(to, PastAtOrBelow(xs, iHiX));
+            if (inFrom >= inTo) inFrom = inTo = to;
+        }
+        bool any = false;
+        const size_t rowBase = static_cast<size_t>(row) * static_cast<size_t>(w);
+        auto exact = [&](size_t k0, size_t k1) {
+            for (size_t k = k0; k < k1; ++k) {
+                if (!CapsuleHit({xs[k], py}, a, b, r, lengthAB, reach)) continue;
+                buf.StoreAlpha(rowBase + static_cast<size_t>(cols[k]), 0);
+                any = true;
+            }
+        };
+        exact(from, inFrom);
+        if (inFrom < inTo) {
+            if (contiguous) {
+                ZeroRowSpan(buf, row, cols[inFrom], cols[inTo - 1]);
+            } else {
+                for (size_t k = inFrom; k < inTo; ++k) buf.StoreAlpha(rowBase + static_cast<size_t>(cols[k]), 0);
+            }
+            any = true;
+        }
+        exact(inTo, to);
+        if (any) {
+            touchedLo = std::min(touchedLo, row);
+            touchedHi = std::max(touchedHi, row);
+        }
+    }
+    if (touchedLo <= touchedHi) buf.MarkRows(touchedLo, touchedHi);
+}
+
+void PrimitiveDrawer::FillAll(PixelBuffer& buf, uint8_t alpha) {
+    const size_t n = buf.PixelCount();
+    if (n == 0) return;
+    uint8_t* a = buf.AlphaAt(0);
+    for (size_t k = 0; k < n; ++k) a[k * 4] = alpha;
+    buf.SetOpenCount(alpha == 0 ? static_cast<int>(n) : 0);
+    buf.MarkAllRows();
+}
+
+void PrimitiveDrawer::AlphaRectangle(PixelBuffer& buf, int fromX, int toX, int fromY, int toY, uint8_t alpha) {
+    const int64_t w = buf.Width(), n = static_cast<int64_t>(buf.PixelCount());
+    if (n == 0 || fromX > toX || fromY > toY) return;
+    // Row r covers the linear span [fromY + r w, toY + r w]; only rows whose span meets the
+    // array need walking, every other row just lands on index 0.
+    auto floorDiv = [](int64_t p, int64_t q) { return p / q - ((p % q != 0) && (p < 0)); }; // q > 0
+    const int64_t firstRow = std::max<int64_t>(fromX, floorDiv(w - 1 - static_cast<int64_t>(toY), w));
+    const int64_t lastRow = std::min<int64_t>(toX, floorDiv(n - 1 - static_cast<int64_t>(fromY), w));
+    if (firstRow > fromX || lastRow < toX || firstRow > lastRow) {
+        buf.StoreAlpha(0, alpha);
+        buf.MarkRows(0, 0);
+    }
+    for (int64_t row = firstRow; row <= lastRow; ++row)
+        FillLinear(buf, fromY + row * w, toY + row * w, alpha);
+}
+
+void PrimitiveDrawer::DrawRectangleByMask(PixelBuffer& buf, int minX, int maxX, std::span<const uint8_t> mask,
+                                          int lineLength, int alpha, bool back) {
+    const int w = buf.Width(), h = buf.Height();
+    if (lineLength <= 0 || buf.PixelCount() == 0) return;
+    const int s = lineLength;
+    const int lines = static_cast<int>(mask.size() / static_cast<size_t>(s));
+    const int strength = std::clamp(alpha, 0, 255);
+    const int jFrom = std::max(minX, 0), jTo = std::min(maxX, lines); // a pattern shorter than the cover stops early
+    if (jFrom >= jTo) return;
+    const int64_t colShift = (w - lines) / 2, rowShift = (h - s) / 2;
+    for (int j = jFrom; j < jTo; ++j) {
+        const int64_t col = (back ? w - 1 - j : j) + colShift;
+        const uint8_t* line = mask.data() + static_cast<size_t>(j) * static_cast<size_t>(s);
+        for (int i = 0; i < s; ++i) {
+            const int e = 255 - (line[i] * strength) / 255;
+            const size_t idx = buf.ClampIndex(col + (rowShift + i) * w);
+            const uint8_t current = *buf.AlphaAt(idx);
+            if (e < current) {
+                buf.StoreAlpha(idx, static_cast<uint8_t>(e));
+                const int row = static_cast<int>(idx / static_cast<size_t>(w));
+                buf.MarkRows(row, row);
+            }
+        }
+    }
+}
+
+void PrimitiveDrawer::DrawGrid(PixelBuffer& buf, int radius, int lines) {
+    const int w = buf.Width(), h = buf.Height();
+    if (lines <= 0 || buf.PixelCount() == 0) return;
+    // More lines than columns would make the period 0; one column apart is the densest lattice.
+    const int period = std::max(1, w / lines);
+    const int cap = w / (lines + 1);
+    const int half = std::min(radius, cap);
+    if (half < 0) return;
+    for (int64_t r = 0; r <= h; ++r) {
+        const int64_t base = r * w;
+        for (int64_t c = (period - r % period) % period; c <= w; c += period) {
+            FillLinear(buf, base + c - half, base + c + half, 0);
+            FillLinear(buf, base + w - c - half, base + w - c + half, 0);
+        }
+    }
+}
+
+void PrimitiveDrawer::SetAlpha(PixelBuffer& buf, std::span<const PixelPos> positions, uint8_t value) {
+    if (buf.PixelCount() == 0) return;
+    for (const PixelPos& p : positions) buf.SetPixelAlpha(p.x, p.y, value);
+}
