@@ -3,6 +3,14 @@
 // localized text components find the controller through Instance() unless they are given
 // one; Instance() is the live object (none once it is destroyed), so nothing outlives its
 // context.
+//
+// Wiring in the application context (members in this order, so each outlives its users):
+//   LanguageManager languageManager{saveManager, &analytics.Analytics()};
+//   saveManager.SetLanguageProvider([&] { return languageManager.CurrentLanguage(); });
+//   Localization localization{LanguageSettings::LoadTables(), languageManager};
+//   languageManager.SetLanguageController(&localization.Controller());
+//   LocalizeManager localizeManager{localization.Controller(), sharedRandom};
+// and before destruction: languageManager.SetLanguageController(nullptr).
 #include "localization/LanguageSettings.h"
 #include "localization/LocalizationController.h"
 #include "localization/LocalizationProvider.h"

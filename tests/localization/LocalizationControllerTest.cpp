@@ -88,6 +88,8 @@ TEST_F(LocalizationControllerTest, CaseFormsFollowTheNumber) {
     EXPECT_EQ(en.GetFormatted("coins", {1}), "1 coin");
     EXPECT_EQ(en.GetFormatted("coins", {2500}), "2,500 coins");
     EXPECT_EQ(en.GetFormatted("coins", {0}), "0 coins");
+    EXPECT_EQ(en.GetFormatted("coins", {1.0}), "1 coin"); // a whole decimal reads as its number
+    EXPECT_EQ(en.GetFormatted("coins", {1.5}), "2 coins");
 
     auto& ru = Make(SystemLanguage::Russian);
     const std::string nbsp = "\xC2\xA0";
