@@ -98,6 +98,7 @@ bool GameApp::Start(std::string* error) {
     if (auto coin = engine::Texture::Load(engine::Files::JoinPath(engine::Files::ResourcesDir(), "art/coin.png")))
         engine::Text::RegisterInlineSprite("coin", engine::Sprite::Whole(coin));
 
+    if (_options.BeforeLoading) _options.BeforeLoading(*this);
     _sceneLoaded = _runtime.Scenes().OnSceneLoaded.Subscribe([this](const std::string& name) {
         if (_loader && name == _loader->MainSceneName) OnMainSceneLoaded();
     });

@@ -4,6 +4,7 @@
 // the outside services and then builds the main scene "glimmo"; when that scene is up it
 // applies the global settings and runs the start-up walk. Tests make one per case on a
 // headless runtime with a temporary data folder; destroying it tears the game down.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
         AppSettings Settings;
         bool DevelopmentBuild = false;
         std::vector<GamePart> Parts; // GameParts::Default() for the program
+        // Runs once the services exist, just before the loading scene starts (tests steer the
+        // stand-ins here).
+        std::function<void(GameApp&)> BeforeLoading;
     };
 
     GameApp(engine::Runtime& runtime, Options options);

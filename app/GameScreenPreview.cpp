@@ -56,8 +56,12 @@ void GameScreenPreview::StartGame(const std::string& packId) {
         if (level)
             sprite = ui.Picture(engine::Files::JoinPath(engine::Files::JoinPath(engine::Files::DataDir(), packId),
                                                         level->NameCard() + ".jpg"));
-        if (sprite.Valid()) image.AddComponent<engine::Image>(sprite).SetPreserveAspect(true);
-        else image.AddComponent<engine::Image>(ui.Rounded(24), ui.Color(P::Frame));
+        if (sprite.Valid()) {
+            image.AddComponent<engine::Image>(sprite).SetPreserveAspect(true);
+            ui.RoundCorners(image, 24, P::Surface);
+        } else {
+            image.AddComponent<engine::Image>(ui.Rounded(24), ui.Color(P::Frame));
+        }
     }
     if (answer && level) {
         size_t letters = Utf8Text::Decode(level->Word()).size();

@@ -1,0 +1,152 @@
+// The singleton bases, the main-thread queue, the pools of the running game and the
+// built-in file transfer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/LoadPackSpriteController.h"
+#include "app/MainThreadDispatcher.h"
+#include "app/PoolController.h"
+#include "app/SceneSingleton.h"
+#include "app/Singleton.h"
+#include "app/Sounds.h"
+#include "engine/Files.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "tests/app/AppHarness.h"
+
+namespace {
+
+class Counter : public SceneSingleton<Counter> {
+public:
+    int Value = 0;
+};
+
+class Table : public Singleton<Table> {
+    friend class Singleton<Table>;
+    Table() { ++Made; }
+
+public:
+    static inline int Made = 0;
+    int Value = 0;
+};
+
+std::unique_ptr<engine::Runtime> MakeRuntime() {
+    engine::RuntimeOptions ro;
+    std::string error;
+    auto runtime = engine::Runtime::Create(ro, &error);
+    EXPECT_TRUE(runtime) << error;
+    return runtime;
+}
+
+} // namespace
+
+TEST(Singletons, ASceneSingletonIsFoundOrMadeUnderThePersistentRootAndForgottenWhenDestroyed) {
+    auto runtime = MakeRuntime();
+    // Made on demand, on a node that survives scene changes.
+    Counter& made = Counter::Instance();
+    EXPECT_EQ(made.GetNode().Parent(), &runtime->Scenes().Persistent());
+    EXPECT_EQ(made.GetNode().Name().rfind("(singleton) ", 0), 0u);
+    EXPECT_NE(made.GetNode().Name().find("Counter"), std::string::npos);
+    EXPECT_EQ(&Counter::Instance(), &made);
+    made.GetNode().Destroy();
+    runtime->Canvas().CollectDestroyed();
+    EXPECT_EQ(Counter::InstanceOrNull(), nullptr);
+
+    // One placed in a scene is the instance.
+    Counter& placed = runtime->Scenes().Current().AddChild("Holder").AddComponent<Counter>();
+    EXPECT_EQ(&Counter::Instance(), &placed);
+}
+
+TEST(Singletons, PlainSingletonsAreMadeOnceAndGoneAfterDestroyAll) {
+    Table::Instance().Value = 5;
+    EXPECT_EQ(Table::Instance().Value, 5);
+    EXPECT_EQ(Table::Made, 1);
+    Singletons::DestroyAll();
+    EXPECT_FALSE(Table::HasInstance());
+    EXPECT_EQ(Table::Instance().Value, 0);
+    EXPECT_EQ(Table::Made, 2);
+    Singletons::DestroyAll();
+}
+
+TEST(Singletons, TheDispatcherRunsWorkFromOtherThreadsOnTheMainThreadInOrder) {
+    auto runtime = MakeRuntime();
+    MainThreadDispatcher& dispatcher = MainThreadDispatcher::Instance();
+    EXPECT_EQ(MainThreadDispatcher::Current(), &dispatcher);
+    std::vector<int> ran;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<bool> offMain{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            MainThreadDispatcher::Current()->Enqueue([&, i] {
+                if (std::this_thread::get_id() != mainThread) offMain = true;
+                ran.push_back(i);
+            });
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    runtime->Step(1.0 / 45);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(offMain);
+
+    // A poster kept past the dispatcher's end drops what it is given.
+    auto post = dispatcher.Poster();
+    dispatcher.GetNode().Destroy();
+    runtime->Canvas().CollectDestroyed();
+    EXPECT_EQ(MainThreadDispatcher::Current(), nullptr);
+    post([&] { ran.push_back(99); });
+    runtime->Step(1.0 / 45);
+    EXPECT_EQ(ran.size(), 3u);
+}
+
+TEST(Pools, TheGamesPoolsAreReadyOnceAndTakeTheTemplatesOfTheirScreens) {
+    glimmo_test::AppHarness h;
+    h.StartReady();
+    PoolController& pools = *h.Context().PoolController;
+    EXPECT_TRUE(pools.IsLoaded());
+    EXPECT_EQ(pools.Tiles().IdleCount(), static_cast<size_t>(pools.TileCount));
+    EXPECT_EQ(pools.SoundPlayers().IdleCount(), static_cast<size_t>(pools.SoundCount));
+    EXPECT_FALSE(pools.PoolsElement()->ActiveSelf());
+    int made = 0;
+    pools.SetTemplate(
+        PoolController::Kind::Tiles,
+        [&made](engine::Node& parent) -> PoolItem& {
+            ++made;
+            return parent.AddChild("Tile").AddComponent<PoolItem>();
+        },
+        3);
+    h.Step();
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(pools.Tiles().IdleCount(), 3u);
+    EXPECT_EQ(h.Find("Pools/Tiles")->ChildCount(), 3u);
+    // A tap sound borrows a player and gives it back.
+    h.Context().Sounds->OkOnClick();
+    EXPECT_EQ(pools.SoundPlayers().IdleCount(), static_cast<size_t>(pools.SoundCount - 1));
+    h.Seconds(0.5);
+    EXPECT_EQ(pools.SoundPlayers().IdleCount(), static_cast<size_t>(pools.SoundCount));
+}
+
+TEST(BuiltInFiles, ArchivesUnpackIntoTheirFoldersAndAMissingOneIsSkipped) {
+    glimmo_test::TempDir dir;
+    std::string data = dir.Path("data"), resources = dir.Path("res");
+    ASSERT_TRUE(engine::Files::MakeDirs(resources));
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(dir.Path("res/config"), R"({"version":"1.0.0","packs":[]})"));
+    auto animals = engine::Files::ReadFile(engine::Files::JoinPath(GLIMMO_CONTENT_DIR, "animals"));
+    ASSERT_TRUE(animals);
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(dir.Path("res/animals"), *animals));
+    LoadPackSpriteController files(data, resources);
+    // No LocalCache and no food ship here: skipped, not failures.
+    EXPECT_TRUE(files.InitFilesTransfer());
+    EXPECT_TRUE(files.IsConfigFileExists());
+    EXPECT_TRUE(engine::Files::Exists(dir.Path("data/animals/levels.json")));
+    EXPECT_FALSE(engine::Files::Exists(dir.Path("data/food")));
+    EXPECT_FALSE(engine::Files::Exists(dir.Path("data/temp.zip")));
+
+    // The tutorial catalogue must ship; a damaged archive is a failure.
+    EXPECT_FALSE(files.TransferenceConfigTutorial());
+    EXPECT_FALSE(files.IsConfigTutorialFileExists());
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(dir.Path("res/food"), "PK\x03\x04 not really"));
+    EXPECT_FALSE(files.TransferArchive("food"));
+    EXPECT_FALSE(engine::Files::Exists(dir.Path("data/temp.zip")));
+}
