@@ -1,0 +1,88 @@
+#include "persistence/GameSaveState.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "persistence/SaveManager.h"
+
+namespace {
+constexpr const char* Tag = "GameSaveState";
+}
+
+std::string GameSaveConst::SaveFolderPictureState(const std::string& dataDir) {
+    return engine::Files::JoinPath(dataDir, FolderName);
+}
+
+std::string GameSaveConst::GetPackStateFileName(const std::string& packId, const std::string& langKey) {
+    return std::string(FilePrefix) + "_" + langKey + "_" + packId;
+}
+
+std::string GameSaveConst::GetPictureStatePath(const std::string& packId, const std::string& langKey,
+                                               const std::string& dataDir) {
+    if (!engine::Files::IsPlainFileName(packId) || !engine::Files::IsPlainFileName(langKey)) return {};
+    const std::string name = GetPackStateFileName(packId, langKey);
+    if (!engine::Files::IsPlainFileName(name)) return {};
+    return engine::Files::JoinPath(SaveFolderPictureState(dataDir), name);
+}
+
+GameSaveState::GameSaveState(SaveManager& saves, std::string dataDir) : _saves(saves), _dataDir(std::move(dataDir)) {}
+
+void GameSaveState::SetSources(std::function<std::string()> openSymbols, std::function<std::string()> drawState) {
+    _openSymbols = std::move(openSymbols);
+    _drawState = std::move(drawState);
+}
+
+std::string GameSaveState::PicturePath(const std::string& packId) const {
+    return GameSaveConst::GetPictureStatePath(packId, _saves.CurrentLanguage(), _dataDir);
+}
+
+bool GameSaveState::SaveGameStateFull(const std::string& packId) {
+    return SaveGameStateFull(packId, _openSymbols ? _openSymbols() : std::string(),
+                             _drawState ? _drawState() : std::string());
+}
+
+bool GameSaveState::SaveGameStateFull(const std::string& packId, const std::string& openSymbols,
+                                      const std::string& drawState) {
+    if (packId.empty()) return false;
+    _saves.SetCharUseOrHandlerOpen(packId, openSymbols);
+    const std::string path = PicturePath(packId);
+    if (path.empty()) {
+        engine::Log::Error(Tag, "pack id \"" + packId + "\" is not a plain name; the cover is not saved");
+        return false;
+    }
+    if (drawState.empty()) {
+        // No cover to save (the picture was never set up): keep whatever file there is.
+        engine::Log::Error(Tag, "no cover state to save for " + packId);
+        return false;
+    }
+    const std::string folder = GameSaveConst::SaveFolderPictureState(_dataDir);
+    if (!engine::Files::MakeDirs(folder) || !engine::Files::WriteFileAtomic(path, drawState)) {
+        engine::Log::Error(Tag, "cannot write " + path + "; the previous cover state stays");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> GameSaveState::LoadPictureDrawState(const std::string& packId) const {
+    if (packId.empty() || _saves.GetRemainderClicks(packId).empty()) return std::nullopt;
+    const std::string path = PicturePath(packId);
+    if (path.empty() || !engine::Files::Exists(path) || engine::Files::IsDirectory(path)) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > MaxStateFileSize) {
+        engine::Log::Error(Tag, path + " is unreadable or too large; the level starts with a fresh cover");
+        return std::nullopt;
+    }
+    auto bytes = engine::Files::ReadFile(path);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    return bytes;
+}
+
+void GameSaveState::ClearPackState(const std::string& packId) {
+    if (packId.empty()) return;
+    const std::string path = PicturePath(packId);
+    if (!path.empty() && !engine::Files::RemoveAll(path)) engine::Log::Error(Tag, "cannot delete " + path);
+    _saves.SetRemainderClicks(packId, "", true);
+    _saves.SetCharUseOrHandlerOpen(packId, "");
+}

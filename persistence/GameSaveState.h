@@ -1,0 +1,59 @@
+#pragma once
+// A level left half played: the cover's state bytes go to one file per pack and content
+// language under {data}/GameState, the opened letters and taps to the preferences. The level
+// flow saves when the player leaves a level or the app goes to the background, loads when a
+// level starts and clears when a level is solved.
+//
+// The tap state of the current mode marks a cover file as valid: the file is read only while
+// that string is not empty, so a file left from an earlier level is ignored.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Files.h"
+
+class SaveManager;
+
+// The names of the picture-state files.
+struct GameSaveConst {
+    static constexpr const char* FolderName = "GameState";
+    static constexpr const char* FilePrefix = "_pack_hide_state_";
+
+    static std::string SaveFolderPictureState(const std::string& dataDir = engine::Files::DataDir());
+    // "_pack_hide_state_" + "_" + lang + "_" + pack: _pack_hide_state__en_animals (no extension).
+    static std::string GetPackStateFileName(const std::string& packId, const std::string& langKey);
+    // Empty when the pack id or language is not a plain name (they come from outside).
+    static std::string GetPictureStatePath(const std::string& packId, const std::string& langKey,
+                                           const std::string& dataDir = engine::Files::DataDir());
+};
+
+class GameSaveState {
+public:
+    // A state file larger than this is not read (a cover PNG is far smaller).
+    static constexpr size_t MaxStateFileSize = 64u << 20;
+
+    explicit GameSaveState(SaveManager& saves, std::string dataDir = engine::Files::DataDir());
+
+    // Where the full save takes the opened letters (Answer::BlockChars) and the cover bytes
+    // (PictureController::GetDrawState) from.
+    void SetSources(std::function<std::string()> openSymbols, std::function<std::string()> drawState);
+
+    // Stores the opened letters under {pack}_openSymbols{lang} and writes the cover file
+    // (atomically: the old file or the new one, never a mixture). False when the file could
+    // not be written (logged); the letters are stored regardless.
+    bool SaveGameStateFull(const std::string& packId);
+    bool SaveGameStateFull(const std::string& packId, const std::string& openSymbols, const std::string& drawState);
+    // The saved cover bytes, or none: no tap state of the current mode for the pack, no pack
+    // id, no file, or a file that cannot be read.
+    std::optional<std::string> LoadPictureDrawState(const std::string& packId) const;
+    // Deletes the cover file and empties the tap state of all eight modes and the opened
+    // letters (all in the current language).
+    void ClearPackState(const std::string& packId);
+
+    std::string PicturePath(const std::string& packId) const;
+
+private:
+    SaveManager& _saves;
+    std::string _dataDir;
+    std::function<std::string()> _openSymbols, _drawState;
+};

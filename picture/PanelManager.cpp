@@ -1,0 +1,23 @@
+#include "picture/PanelManager.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "picture/modes/PanelClicksController.h"
+
+PanelManager::PanelManager() { Register(GameMode::Clicks, &PanelClicksController::Create); }
+
+void PanelManager::Register(GameMode mode, Factory factory) { _factories[mode] = std::move(factory); }
+
+PanelManager::Panel PanelManager::GetPanel(engine::Node& parent, HiddenPictureController& hiddenPicture, GameMode mode,
+                                           GameMode* made) const {
+    auto it = _factories.find(mode);
+    if (it == _factories.end()) {
+        engine::Log::Write("PanelManager", "no panel for " + std::string(GameModeController::Name(mode)) +
+                                               " yet; the level plays as Clicks");
+        it = _factories.find(GameMode::Clicks);
+        if (it == _factories.end()) return {};
+    }
+    if (made) *made = it->first;
+    return it->second(parent, hiddenPicture);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The shared base of the reveal-mode controllers: the tap counts, the default tap economy
+// (the first MaxFreeClicks taps are free), the count form of the tap save string, the mode's
+// own tap-done event, and the panel's removal when the level flow moves on.
+//
+// A mode derives from it, builds its panel in a factory (see PanelManager), and in Init calls
+// Bind, subscribes its draw handler to OnClickDone and resets. Its tap handler is OnModeClick;
+// the default there is the usual shape: free taps at once, paid taps bought at Cost().
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Node.h"
+#include "picture/IPanelController.h"
+
+class PanelModeController : public engine::Component, public IPanelController {
+public:
+    // Taps performed in this level, and the free taps of this level.
+    int PressedClicks = 0;
+    int MaxFreeClicks = 0;
+
+    bool IsPaidClick() const override { return PressedClicks >= MaxFreeClicks; }
+    std::string GetAmountFreeClicks() const override;
+    std::string GetDataToSave() const override;
+    void SetAnalyticClickAction(std::function<void(ImageClickInfo::Type)> action) override;
+
+    // Raised with every carried-out tap (its type settled): the draw handler, then analytics.
+    engine::Event<const ImageClickInfo&> OnClickDone;
+
+    HiddenPictureController* HiddenPicture() const { return _hiddenPicture; }
+    const ModesSetting* Modes() const { return _modes; }
+
+    // Unsubscribes everything at once and destroys the panel's node at the end of the frame.
+    void RemovePanel();
+    bool IsRemoved() const { return _removed; }
+
+    // Free taps per level are capped so a stored or remote value cannot make a huge panel.
+    static constexpr int MaxFreeClicksLimit = 100;
+
+protected:
+    // Remembers the router and the tunables, subscribes OnModeClick to the router's taps and
+    // the panel's removal to the level flow's game-start and game-back events.
+    void Bind(HiddenPictureController& hiddenPicture, const ModesSetting& modesSetting);
+    // The mode's tap handler; the default buys paid taps at Cost() and carries out the rest.
+    virtual void OnModeClick(const ImageClickInfo& info);
+    // Coins per paid tap.
+    virtual int Cost() const { return 0; }
+    // Raises OnClickDone with the settled record, then stores the tap save string.
+    void CarryOut(ImageClickInfo info);
+
+    engine::Subscriptions _subscriptions;
+
+private:
+    HiddenPictureController* _hiddenPicture = nullptr;
+    const ModesSetting* _modes = nullptr;
+    bool _removed = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// What the hidden picture needs from the rest of the game that lives elsewhere: the ad layer,
+// the promotional offer, the video-ad tap dialog, the level flow's button interlock, sounds,
+// analytics and the games service. Every member has a default that answers as a refusal
+// would (no ad, the dialog closed at once without a result, nothing reported), so every path
+// runs before those parts are wired in.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "gameplay/GameModeController.h"
+#include "picture/ImageClickInfo.h"
+
+// One carried-out tap, as the picture-tap analytics event reports it.
+struct PictureTapReport {
+    std::string PackId;
+    int LevelNumber = 0;
+    bool IsEventPack = false;
+    std::string FreeClicksLeft; // already counting this tap
+    std::string Word;
+    ImageClickInfo::Type ClickType = ImageClickInfo::Type::Free;
+};
+
+struct PictureServices {
+    using Closed = std::function<void()>;
+
+    // A rewarded advertisement can be shown at the extra-tap placement.
+    std::function<bool()> CanShowRewardedClick = [] { return false; };
+    // The promotional offer shown to a player short of coins; calls closed when it closes.
+    std::function<void(Closed closed)> ShowPromoOffer = [](Closed closed) {
+        if (closed) closed();
+    };
+    // The video-ad tap dialog ("not_money_info", "buy_money_show_video"): result true when the
+    // player watched the video to its end, false when the dialog was closed or the ad failed.
+    std::function<void(std::function<void(bool watched)> result)> ShowVideoTapDialog =
+        [](std::function<void(bool)> result) {
+            if (result) result(false);
+        };
+    // The level flow's button interlock: runs the action unless another guarded action is in
+    // progress (then it answers false and the action is dropped), releasing it afterwards.
+    std::function<bool(const std::function<void()>& action)> ButtonInterlock = [](const std::function<void()>& action) {
+        action();
+        return true;
+    };
+    // The level is in play (the level flow's activity flag).
+    std::function<bool()> IsLevelActive = [] { return true; };
+    // The level flow shows a mode tutorial outside the tutorial pack: taps are not reported.
+    std::function<bool()> SuppressTapAnalytics = [] { return false; };
+
+    // Sounds: a named cue ("CoinsFlytoField", "CoinsFinish", ...) and a mode's picture tap.
+    std::function<void(std::string_view cue)> PlaySound = [](std::string_view) {};
+    std::function<void(GameModeController::GameMode mode)> PlayPictureTap = [](GameModeController::GameMode) {};
+
+    // Analytics.
+    std::function<void(const PictureTapReport&)> ReportPictureTap = [](const PictureTapReport&) {};
+    std::function<void(std::string_view place)> ReportNoRewardedVideo = [](std::string_view) {};
+    std::function<void(std::string_view source, std::string_view item, int amount)> ReportCoinsSpent =
+        [](std::string_view, std::string_view, int) {};
+    std::function<void(std::string_view source, std::string_view item, int amount)> ReportCoinsEarned =
+        [](std::string_view, std::string_view, int) {};
+    std::function<void(std::string_view dialog)> ReportOfferDialog = [](std::string_view) {};
+    // Games service: the level was solved without tapping the picture.
+    std::function<void()> ReportSolvedWithoutTaps = [] {};
+};
