@@ -20,6 +20,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
+#include "gameplay/GameController.h"
 #include "persistence/SaveManager.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
 #include "platform/local/LocalAdsService.h"
@@ -136,6 +137,7 @@ void GameApp::RegisterScriptCommands(engine::ScriptRunner& runner) {
     });
     for (const std::string& name : LocalPlatform::SettingNames())
         runner.AddSetter(name, [this, name](const std::string& value) { return _services.LocalHandles.Set(name, value); });
+    GameController::RegisterScriptCommands(runner); // solve, type
     runner.AddSetter("sound", [this](const std::string& value) -> std::string {
         ManagerSingletons* context = Context();
         if (!context || !context->Sounds) return "the game is not up yet";

@@ -1,7 +1,9 @@
 #include "app/GameParts.h"
 
+#include "gameplay/GameScreenBuilder.h"
+
 std::vector<GamePart> GameParts::Default() {
-    // Until the level flow and the main screen bring their parts, the shell's stand-ins
-    // (PackButtonsScreen, GameScreenPreview) take their places.
-    return {};
+    // Until the main screen brings its part, the shell's stand-in (PackButtonsScreen) takes
+    // its place.
+    return {GameScreenBuilder::Part()};
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The hidden picture as the level flow drives it: set up a level's picture under the cover of
+// the current reveal mode, hand out the cover's state bytes for saving, and reveal the whole
+// picture when the word is solved. The game screen wires the picture controller behind it.
+#include <optional>
+#include <string>
+
+#include "gameplay/GameModeController.h"
+
+struct LevelPictureInfo {
+    std::string OpenPackId;    // the pack being played: its tap state and saved cover
+    std::string PicturePackId; // the folder the picture comes from (a mixed event level's source pack)
+    std::string PictureName;
+    int LevelNumber = 0;
+    std::string Word;
+    bool IsEventPack = false;
+};
+
+class ILevelPicture {
+public:
+    virtual ~ILevelPicture() = default;
+    // Whether the mode can be played (a mode that is not built yet is played as Clicks).
+    virtual bool HasMode(GameModeController::GameMode mode) const = 0;
+    // A new level: its picture under a fresh cover of the current mode, restored from the
+    // saved cover bytes when given.
+    virtual void Init(const LevelPictureInfo& level, const std::optional<std::string>& state) = 0;
+    // The cover's state bytes as they are now.
+    virtual std::string DrawState() = 0;
+    // The word is solved: the cover goes away.
+    virtual void Reveal() = 0;
+};
