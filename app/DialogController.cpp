@@ -19,6 +19,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
+#include "localization/LanguageManager.h"
 
 namespace {
 using P = ColorsPaletteController;
@@ -35,6 +36,7 @@ DialogController::DialogTemplate FrameTemplate(const std::string& name, ManagerS
     };
 }
 
+// Each content language in its own name (when the language setting offers none).
 const std::vector<std::pair<std::string, std::string>>& LanguageNames() {
     static const std::vector<std::pair<std::string, std::string>> names = {
         {"en", "English"}, {"ru", "Русский"},  {"pt", "Português"}, {"de", "Deutsch"},
@@ -162,8 +164,9 @@ PlainDialog& DialogController::ShowPurchasedDialog(const std::string& title, con
                                                    std::function<void()> buyPack, std::function<void()> close,
                                                    std::function<void()> actionEvenClose) {
     auto& d = CreateDialog<PlainDialog>(PurchasedDialog);
-    std::string label = ManagerSingletons->LocaleString(price > 0 ? "buy_button" : "buy_button_free");
-    if (price > 0) label += " " + std::to_string(price) + " <sprite=coin>";
+    std::string label = price > 0
+                            ? ManagerSingletons->LocaleStringParam("buy_button", std::to_string(price) + " <sprite=coin>")
+                            : ManagerSingletons->LocaleString("buy_button_free");
     engine::Sprite picture = ManagerSingletons->PackPicture(urlPromo);
     d.SetUp(title, description, {{"ButtonOne", label, P::Accent, std::move(buyPack)}}, std::move(close), picture);
     if (actionEvenClose) d.OnClose.SubscribeForever(actionEvenClose);
@@ -201,8 +204,16 @@ PlainDialog& DialogController::ShowSettingDialog(std::function<void()> close) {
 PlainDialog& DialogController::ShowLanguageSettingsTextDialog(
     std::function<void(const std::string& code)> onSelectLanguage) {
     auto& d = CreateDialog<PlainDialog>(LanguageSettingTextDialog);
+    std::vector<std::pair<std::string, std::string>> languages = LanguageNames();
+    if (::LanguageManager* manager = ManagerSingletons->LanguageManager()) {
+        auto offered = manager->GetLanguageChoices();
+        if (!offered.empty()) {
+            languages.clear();
+            for (const auto& choice : offered) languages.emplace_back(choice.Code, choice.Name);
+        }
+    }
     std::vector<PlainDialog::Button> buttons;
-    for (const auto& [code, name] : LanguageNames()) {
+    for (const auto& [code, name] : languages) {
         std::string c = code;
         buttons.push_back({c, name, P::Primary, [onSelectLanguage, c] {
                                if (onSelectLanguage) onSelectLanguage(c);

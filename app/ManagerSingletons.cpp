@@ -8,7 +8,6 @@
 #include "app/DialogController.h"
 #include "app/IAdBanner.h"
 #include "app/MainThreadDispatcher.h"
-#include "app/ShellTexts.h"
 #include "app/Sounds.h"
 #include "app/UiBuilder.h"
 #include "config/FirebaseRemoteConfigController.h"
@@ -17,6 +16,11 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "localization/LanguageManager.h"
+#include "localization/LanguageSettings.h"
+#include "localization/LocaleArg.h"
+#include "localization/Localization.h"
+#include "localization/LocalizeManager.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "persistence/SaveStateStorage.h"
@@ -38,7 +42,15 @@ private:
 };
 
 ManagerSingletons::ManagerSingletons() = default;
-ManagerSingletons::~ManagerSingletons() = default;
+
+ManagerSingletons::~ManagerSingletons() {
+    // The language setting outlives neither the tables nor this context.
+    if (_languageManager) _languageManager->SetLanguageController(nullptr);
+    if (_services && _services->SaveManager && _languageManager) _services->SaveManager->SetLanguageProvider({});
+    _localizeManager.reset();
+    _localization.reset();
+    _languageManager.reset();
+}
 
 void ManagerSingletons::Configure(AppServices& services, ::ColorsPaletteController& palette) {
     _services = &services;
@@ -80,8 +92,16 @@ void ManagerSingletons::Initialized() {
 
     // 3. Purchases come with the coin store.
 
-    // 4. The preferences gateway (made at start-up) and the coin balance over it.
+    // 4. The preferences gateway (made at start-up) and the coin balance over it; the
+    //    language setting and the string tables.
     _money = std::make_unique<::MoneyManager>(*s.SaveManager);
+    _languageManager = std::make_unique<::LanguageManager>(*s.SaveManager, Analytics() ? &Analytics()->Analytics() : nullptr);
+    ::LanguageManager* language = _languageManager.get();
+    s.SaveManager->SetLanguageProvider([language] { return language->CurrentLanguage(); });
+    _localization = std::make_unique<::Localization>(LanguageSettings::LoadTables(), *_languageManager);
+    _languageManager->SetLanguageController(&_localization->Controller());
+    _localizeManager = std::make_unique<::LocalizeManager>(
+        _localization->Controller(), [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(_random); });
 
     // 5. The advertising layer takes the remote values when it is there.
 
@@ -134,7 +154,14 @@ void ManagerSingletons::TrackSoundSwitch(bool on) {
 
 std::string ManagerSingletons::LocaleString(const std::string& key) const {
     if (_locale) return _locale(key);
-    return ShellTexts::English(key);
+    if (_localizeManager) return _localizeManager->LocaleString(key);
+    return key;
+}
+
+std::string ManagerSingletons::LocaleStringParam(const std::string& key, const std::string& value) const {
+    if (_locale) return _locale(key);
+    if (_localizeManager) return _localizeManager->LocaleStringParam(key, LocaleArg(value));
+    return key;
 }
 
 IAdBanner* ManagerSingletons::AdBanner() const { return _banner ? _banner : _platformBanner.get(); }

@@ -8,8 +8,8 @@
 // installed by its game part), and the games-service sign-in.
 //
 // Later subsystems register themselves here: the level flow with SetGameFlow, the main screen
-// with SetMainScreen, the localized strings with SetLocaleProvider, the advertising layer's
-// banner with SetAdBanner.
+// with SetMainScreen, the advertising layer's banner with SetAdBanner; SetLocaleProvider
+// replaces the string tables (tests).
 #include <functional>
 #include <memory>
 #include <random>
@@ -36,6 +36,9 @@ class FirebaseRemoteConfigController;
 class FirebaseService;
 class GameModeController;
 class HardwareButtons;
+class LanguageManager;
+class Localization;
+class LocalizeManager;
 class Header;
 class IAdBanner;
 class IGameFlow;
@@ -89,6 +92,8 @@ public:
     ::FirebaseService* FirebaseService() const;
     ::FirebaseRemoteConfigController* RemoteConfigSync() const { return _remoteSync.get(); }
     ::AnalyticsController* Analytics() const;
+    ::LanguageManager* LanguageManager() const { return _languageManager.get(); }
+    ::LocalizeManager* LocalizeManager() const { return _localizeManager.get(); }
 
     // --- the run -------------------------------------------------------------------------------
     AppServices& Services() const { return *_services; }
@@ -108,8 +113,10 @@ public:
     }
     void SetAdBanner(IAdBanner* banner) { _banner = banner; }
 
-    // The interface text of a localization key.
+    // The interface text of a localization key (the key itself before the tables are in).
     std::string LocaleString(const std::string& key) const;
+    // The key's text with value as its argument {0}.
+    std::string LocaleStringParam(const std::string& key, const std::string& value) const;
     // The banner as the dialogs see it (the platform's, until the advertising layer sets its own).
     IAdBanner* AdBanner() const;
     // A pack's icon or promotional picture: a built-in icon by name, or a picture already in
@@ -127,6 +134,9 @@ private:
     std::unique_ptr<::SaveStateStorage> _saveStateStorage;
     std::unique_ptr<::RemoteConfig> _remoteConfig;
     std::unique_ptr<::MoneyManager> _money;
+    std::unique_ptr<::LanguageManager> _languageManager;
+    std::unique_ptr<::Localization> _localization;
+    std::unique_ptr<::LocalizeManager> _localizeManager;
     std::unique_ptr<::FirebaseRemoteConfigController> _remoteSync;
     std::unique_ptr<PlatformBanner> _platformBanner;
     IAdBanner* _banner = nullptr;

@@ -12,6 +12,7 @@
 #include "app/DialogController.h"
 #include "app/GameApp.h"
 #include "app/ManagerSingletons.h"
+#include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -32,8 +33,12 @@ public:
         engine::Files::MakeDirs(dir.Path("data"));
         options.Settings.ServiceWaitSeconds = 1;
         options.Settings.RemoteConfigUrl.clear(); // no fetch leaves the machine
+        engine::Device::OverrideLanguage("en");    // the first run then plays in English
     }
-    ~AppHarness() { Stop(); }
+    ~AppHarness() {
+        Stop();
+        engine::Device::ClearOverrides();
+    }
 
     // Creates the runtime and starts the game; before() runs once the services exist and
     // before the loading scene asks them anything (to steer the stand-ins).

@@ -8,6 +8,7 @@
 #include "app/LoadPackSpriteController.h"
 #include "app/MainThreadDispatcher.h"
 #include "app/PoolController.h"
+#include "app/SafeAreaController.h"
 #include "app/SceneSingleton.h"
 #include "app/Singleton.h"
 #include "app/Sounds.h"
@@ -149,4 +150,33 @@ TEST(BuiltInFiles, ArchivesUnpackIntoTheirFoldersAndAMissingOneIsSkipped) {
     ASSERT_TRUE(engine::Files::WriteFileAtomic(dir.Path("res/food"), "PK\x03\x04 not really"));
     EXPECT_FALSE(files.TransferArchive("food"));
     EXPECT_FALSE(engine::Files::Exists(dir.Path("data/temp.zip")));
+}
+
+TEST(SafeArea, PanelsMoveInsideTheUnsafeEdgesAndBackgroundsStillFillTheScreen) {
+    engine::Node root("Root");
+    root.SetRootRect({720, 1280});
+    engine::Node& header = root.AddChild("Header");
+    header.SetAnchors({0, 1}, {1, 1});
+    header.SetPivot({0.5f, 1});
+    header.SetSizeDelta({0, 136});
+    engine::Node& footer = root.AddChild("Footer");
+    footer.Place({0.5f, 0}, {0, 20}, {680, 100}, {0.5f, 0});
+    engine::Node& background = root.AddChild("Background");
+    background.Stretch();
+    engine::Node& body = root.AddChild("Body");
+    body.Stretch();
+    SafeAreaController& safe = root.AddComponent<SafeAreaController>();
+    safe.Panels = {&header, &footer, &body};
+    safe.Backgrounds = {&background};
+    safe.Apply(60, 30);
+    EXPECT_FLOAT_EQ(header.CanvasBounds().Max().y, 1280 - 60);
+    EXPECT_FLOAT_EQ(footer.CanvasBounds().y, 20 + 30);
+    EXPECT_FLOAT_EQ(body.CanvasBounds().Max().y, 1280 - 60);
+    EXPECT_FLOAT_EQ(body.CanvasBounds().y, 30);
+    EXPECT_FLOAT_EQ(background.CanvasBounds().Max().y, 1280 + 60);
+    EXPECT_FLOAT_EQ(background.CanvasBounds().y, -30);
+    // Applying again with other insets moves by the difference only.
+    safe.Apply(0, 0);
+    EXPECT_FLOAT_EQ(header.CanvasBounds().Max().y, 1280);
+    EXPECT_FLOAT_EQ(body.CanvasBounds().h, 1280);
 }

@@ -9,6 +9,7 @@
 #include "app/ErrorDialogController.h"
 #include "app/PlainDialog.h"
 #include "app/UniversalDialog.h"
+#include "engine/Files.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
@@ -103,8 +104,9 @@ TEST_F(Dialogs, TheErrorDialogShowsItsTitleUpperCasedAndItsBody) {
     bool closed = false;
     h.Dialogs().ShowErrorDialogController("error_dialog_title", "disk_full", [&] { closed = true; });
     h.Seconds(0.4);
-    EXPECT_EQ(h.TextAt("Dialogs/ErrorDialog/Content/Title"), "OOPS");
-    EXPECT_EQ(h.TextAt("Dialogs/ErrorDialog/Content/Body"), "There is not enough free space on your device.");
+    EXPECT_EQ(h.TextAt("Dialogs/ErrorDialog/Content/Title"), "ERROR");
+    EXPECT_EQ(h.TextAt("Dialogs/ErrorDialog/Content/Body"), h.Context().LocaleString("disk_full"));
+    EXPECT_NE(h.TextAt("Dialogs/ErrorDialog/Content/Body"), "disk_full");
     h.Tap("Dialogs/ErrorDialog/Content/Close");
     EXPECT_TRUE(closed);
     EXPECT_EQ(log, std::vector<std::string>{"show disk_full"});
@@ -141,6 +143,20 @@ TEST_F(Dialogs, EachOperationRecordsItsDialogEvent) {
     EXPECT_EQ(log, (std::vector<std::string>{"close changeLanguage", "close rateUs", "close stuckDialog",
                                              "close dayli_bonus_title", "close settings"}));
     EXPECT_EQ(h.Find("Dialogs")->ChildCount(), 0u);
+}
+
+TEST_F(Dialogs, DialogEventsReachTheAnalyticsServices) {
+    h.Dialogs().ShowPackEndDialog({}, "Animals", "animals");
+    h.Dialogs().TopDialog()->Close(false);
+    h.Seconds(0.5);
+    h.Dialogs().ShowSettingDialog({});
+    h.Dialogs().TopDialog()->Close(false);
+    h.Seconds(0.5);
+    std::string lines = engine::Files::ReadFile(h.Data("analytics_metrica.jsonl")).value_or("");
+    EXPECT_NE(lines.find(R"("name":"show_dialog","parameters":{"action":"show","name":"packEnd","pack":"animals"})"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find(R"("parameters":{"action":"close","name":"settings"})"), std::string::npos) << lines;
 }
 
 TEST_F(Dialogs, ABannerHiddenByADialogComesBackAndOneThatWasNotShowingStaysHidden) {

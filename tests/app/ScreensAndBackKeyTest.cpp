@@ -13,6 +13,7 @@
 #include "app/ScreensControllers.h"
 #include "engine/CanvasGroup.h"
 #include "engine/InputSystem.h"
+#include "persistence/MoneyManager.h"
 #include "tests/app/AppHarness.h"
 
 using glimmo_test::AppHarness;
@@ -188,4 +189,17 @@ TEST_F(ShellScreens, TheBackKeyIsIgnoredDuringASlideAndWhileInputIsOff) {
     h.Seconds(0.5);
     EXPECT_FALSE(h.Dialogs().IsDialogOpened());
     EXPECT_FALSE(h.runtime->QuitRequested());
+}
+
+TEST_F(ShellScreens, TheCoinCounterFollowsTheBalance) {
+    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), std::to_string(h.Context().Money()->Money()));
+    h.Context().Money()->SetMoney(1234);
+    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), "1234");
+    EXPECT_EQ(h.TextAt("Game/Header/Coins/Amount"), "1234");
+    // The counter opens the coin store; closing it frees the header.
+    h.Tap("Main/Header/Coins");
+    h.Seconds(0.4);
+    ASSERT_NE(h.Find("Dialogs/BuyMoneyDialog"), nullptr);
+    Back();
+    ASSERT_TRUE(h.RunUntil([&] { return !h.Context().MainHeader->Lock().ButtonPressed(); }, 2));
 }
