@@ -1,9 +1,8 @@
 #include "app/GameParts.h"
 
 #include "gameplay/GameScreenBuilder.h"
+#include "packs/MainController.h"
 
 std::vector<GamePart> GameParts::Default() {
-    // Until the main screen brings its part, the shell's stand-in (PackButtonsScreen) takes
-    // its place.
-    return {GameScreenBuilder::Part()};
+    return {GameScreenBuilder::Part(), MainController::Part()};
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The coins-received dialog (the daily bonus, rewards): a title, a body whose "{0}" becomes
+// the amount with a coin, and the amount in large type. Closing it runs the close action, which
+// is where the caller credits the coins. Paths: MoneyDialog/Content/Title, .../Body,
+// .../ButtonOne (take), .../Close.
+#include <functional>
+#include <string>
+
+#include "app/DialogController.h"
+#include "app/PlainDialog.h"
+
+class CoinsReceivedDialog : public PlainDialog {
+public:
+    static DialogController::DialogTemplate Template(::ManagerSingletons& context);
+
+    // close runs once, however the dialog is closed (its button or the close button).
+    static CoinsReceivedDialog& Open(DialogController& dialogs, int countMoney, const std::string& keyTitle,
+                                     const std::string& keyContent, std::function<void()> close);
+    static std::string FormatBody(const std::string& text, int countMoney);
+};

@@ -1,0 +1,85 @@
+#include "economy/PurchasedDialogController.h"
+
+#include <memory>
+
+#include "app/ColorsPaletteController.h"
+#include "app/DialogFrame.h"
+#include "app/ManagerSingletons.h"
+#include "app/UiBuilder.h"
+#include "engine/Image.h"
+#include "packs/ImageCacheController.h"
+
+DialogController::DialogTemplate PurchasedDialogController::Template(::ManagerSingletons& context) {
+    return [&context](engine::Node& parent) -> Dialog& {
+        engine::Node& node = parent.AddChild("PurchasedDialog");
+        auto& dialog = node.AddComponent<PurchasedDialogController>();
+        DialogFrame::Build(dialog, context.Ui());
+        return dialog;
+    };
+}
+
+std::string PurchasedDialogController::PriceLabel(int price) const {
+    if (price <= 0) return ManagerSingletons->LocaleString("buy_button_free");
+    std::string text = ManagerSingletons->LocaleString("buy_button");
+    const std::string amount = std::to_string(price) + " <sprite=coin>";
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, amount);
+    else
+        text += " " + amount;
+    return text;
+}
+
+void PurchasedDialogController::SetUp(const std::string& title, const std::string& description,
+                                      const std::string& urlPromo, int price, std::function<void()> buyPack,
+                                      std::function<void()> close, std::function<void()> actionEventClose,
+                                      ImageCacheController* cache) {
+    if (actionEventClose) OnClose.SubscribeForever(actionEventClose);
+    // A picture that is ready now takes part in the layout; one still downloading fills the
+    // frame's picture when it arrives (the dialog may be gone by then).
+    struct State {
+        bool InSetUp = true;
+        bool Pending = false;
+        engine::Sprite Picture;
+        std::weak_ptr<void> Life;
+        PurchasedDialogController* Dialog = nullptr;
+    };
+    auto state = std::make_shared<State>();
+    state->Life = GetNode().Lifetime();
+    state->Dialog = this;
+    if (cache) {
+        cache->LoadImageUrlOrLocale(urlPromo, [state](const engine::Sprite& image, bool load) {
+            if (load) {
+                state->Pending = true;
+                return;
+            }
+            if (!image.Valid()) return;
+            if (state->InSetUp) {
+                state->Picture = image;
+                return;
+            }
+            if (state->Life.expired() || !state->Dialog->ContentElement) return;
+            if (engine::Node* node = state->Dialog->ContentElement->Find("Picture"))
+                if (auto* img = node->GetComponent<engine::Image>()) img->SetSprite(image);
+        });
+    }
+    state->InSetUp = false;
+    engine::Sprite picture = state->Picture;
+    if (!picture.Valid() && state->Pending) picture = ManagerSingletons->Ui().Circle();
+    PlainDialog::SetUp(title, description,
+                       {{"ButtonOne", PriceLabel(price), ColorsPaletteController::Accent, std::move(buyPack)}},
+                       std::move(close), picture);
+}
+
+PurchasedDialogController& PurchasedDialogController::Open(DialogController& dialogs, ImageCacheController* cache,
+                                                           const std::string& title, const std::string& description,
+                                                           const std::string& urlPromo, const std::string& packId,
+                                                           int price, std::function<void()> buyPack,
+                                                           std::function<void()> close,
+                                                           std::function<void()> actionEventClose) {
+    auto& d = dialogs.CreateDialog<PurchasedDialogController>(Template(*dialogs.ManagerSingletons));
+    d.SetUp(title, description, urlPromo, price, std::move(buyPack), std::move(close), std::move(actionEventClose),
+            cache);
+    d.Show();
+    dialogs.TrackDialog("buyPack", packId, true);
+    return d;
+}

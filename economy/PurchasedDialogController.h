@@ -1,0 +1,33 @@
+#pragma once
+// The pack purchase dialog: the pack's title, description and promo picture, and one price
+// button ("Buy for 150 <coin>", or "Get it free" at price 0). Buy closes the dialog, then runs
+// the buy action; the close button runs the close action. Paths: PurchasedDialog/Content/Title,
+// .../Body, .../Picture, .../ButtonOne (buy), .../Close.
+#include <functional>
+#include <string>
+
+#include "app/DialogController.h"
+#include "app/PlainDialog.h"
+
+class ImageCacheController;
+
+class PurchasedDialogController : public PlainDialog {
+public:
+    // The dialog service's template for this dialog.
+    static DialogController::DialogTemplate Template(::ManagerSingletons& context);
+
+    void SetUp(const std::string& title, const std::string& description, const std::string& urlPromo, int price,
+               std::function<void()> buyPack, std::function<void()> close, std::function<void()> actionEventClose,
+               ImageCacheController* cache);
+    void BuyPack() { Press("ButtonOne"); }
+
+    // The price button's text for a price.
+    std::string PriceLabel(int price) const;
+
+    // Makes, fills and shows the dialog and records it for analytics ("buyPack" with the id).
+    static PurchasedDialogController& Open(DialogController& dialogs, ImageCacheController* cache,
+                                           const std::string& title, const std::string& description,
+                                           const std::string& urlPromo, const std::string& packId, int price,
+                                           std::function<void()> buyPack, std::function<void()> close,
+                                           std::function<void()> actionEventClose);
+};

@@ -1,0 +1,369 @@
+#include "packs/MainController.h"
+
+#include "app/AppSettings.h"
+#include "app/ColorsPaletteController.h"
+#include "app/DialogController.h"
+#include "app/Header.h"
+#include "app/IGameFlow.h"
+#include "app/LoadPackSpriteController.h"
+#include "app/ManagerSingletons.h"
+#include "app/PoolController.h"
+#include "app/ScreensControllers.h"
+#include "app/Sounds.h"
+#include "app/UiBuilder.h"
+#include "config/RemoteConfig.h"
+#include "economy/CoinsReceivedDialog.h"
+#include "economy/PurchasedDialogController.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Text.h"
+#include "engine/TweenManager.h"
+#include "engine/Tween.h"
+#include "gameplay/Setting.h"
+#include "packs/Config.h"
+#include "packs/DataFolder.h"
+#include "packs/Pack.h"
+#include "packs/PackLoadDialog.h"
+#include "packs/PackPurchase.h"
+#include "packs/PackView.h"
+#include "packs/PacksManager.h"
+#include "packs/ProgressController.h"
+#include "packs/ScrollPackController.h"
+#include "persistence/GameState.h"
+#include "persistence/MoneyManager.h"
+#include "persistence/SaveManager.h"
+
+namespace {
+using P = ColorsPaletteController;
+// Canvas units from the screen's top (the header is 136 high).
+constexpr float OwnedTitleTop = 150;
+constexpr float RowTop = 196;
+constexpr float RowHeight = 344;
+constexpr engine::Vec2 RowCell{250, 316};
+constexpr float SaleTitleTop = 548;
+constexpr float GridTop = 596;
+constexpr int TutorialLevels = 5;
+} // namespace
+
+GamePart MainController::Part() {
+    return GamePart{"main screen", [](GamePartScene& scene) {
+                        auto& main = scene.MainScreen.AddComponent<MainController>();
+                        main.ManagerSingletons = &scene.Context;
+                        main.Build();
+                        scene.Context.SetMainScreen(&main);
+                        scene.AddInitialized(main);
+                    }};
+}
+
+MainController::~MainController() {
+    // The cards go before the pack list that points at them.
+    _packs.reset();
+    _lists.reset();
+}
+
+void MainController::Build() {
+    if (_built) return;
+    _built = true;
+    ::ManagerSingletons& context = *ManagerSingletons;
+    UiBuilder& ui = context.Ui();
+    engine::Node& screen = GetNode();
+    const ::Setting& setting = *context.Setting;
+
+    CacheOptions.CacheDir = DataFolder::LocalCachePath();
+    CacheOptions.IconsDir = engine::Files::JoinPath(engine::Files::ResourcesDir(), "Icons");
+    CacheOptions.TimeoutSeconds = std::max(1.0, context.Settings().WebTimeoutSeconds);
+    DownloadSettings.TimeoutSeconds = std::max(1.0, context.Settings().WebTimeoutSeconds * 4);
+    _cache = std::make_unique<ImageCacheController>(&context.Runtime().Web(), CacheOptions);
+
+    engine::Node& owned = ui.Label(screen, "OwnedTitle", context.LocaleString("name_panel_purchased_pack"),
+                                   UiBuilder::Heading, P::PrimaryDark, true);
+    owned.Place({0, 1}, {32, -OwnedTitleTop}, {656, 44}, {0, 1});
+    owned.GetComponent<engine::Text>()->SetAlignment(engine::Text::HAlign::Left);
+    engine::Node& sale = ui.Label(screen, "SaleTitle", context.LocaleString("name_panel_sale_pack"),
+                                  UiBuilder::Heading, P::PrimaryDark, true);
+    sale.Place({0, 1}, {32, -SaleTitleTop}, {656, 44}, {0, 1});
+    sale.GetComponent<engine::Text>()->SetAlignment(engine::Text::HAlign::Left);
+
+    const engine::Vec2 gridCell = setting.CellSizeJacketPack;
+    if (context.PoolController) {
+        UiBuilder* uiPtr = &ui;
+        context.PoolController->SetTemplate(
+            PoolController::Kind::PackViews,
+            [uiPtr, gridCell](engine::Node& parent) -> PoolItem& { return PackView::Build(parent, *uiPtr, gridCell); },
+            context.PoolController->PackViewCount);
+        _lists = std::make_unique<ScrollPackController>(context, context.PoolController->PackViews(), _cache.get());
+    }
+    if (_lists) {
+        if (screen.Size().x <= 0) screen.SetRootRect({720, 1280});
+        _lists->Build(screen, RowTop, RowHeight, RowCell, GridTop, gridCell);
+        _lists->OnClickOwned = [this](Pack& pack) {
+            if (Sequence.ButtonPressed()) return;
+            if (_packs) _packs->OnPackCardClick(pack);
+            if (ManagerSingletons->Sounds) ManagerSingletons->Sounds->SelPackOnClick();
+            OnClickPackPurchased(pack, false);
+        };
+        _lists->OnClickSale = [this](Pack& pack) { OnClickPack(pack); };
+    }
+
+    progressController = &ProgressController::Build(screen, ui, GridTop - 40, 24);
+    progressController->ManagerSingletons = &context;
+    progressController->ImageCache = _cache.get();
+    progressController->ShowedDelay = setting.showedDelay;
+    progressController->OnRepeatedNotLoaded = [this](Pack& pack) {
+        Sequence.NotPressed();
+        OnClickPackPurchased(pack, false);
+    };
+    _panel = progressController->OnOwnPackClick.Subscribe([this](Pack* pack) {
+        if (_lists) _lists->ClickAnimation(pack);
+    });
+}
+
+void MainController::Initialized() {
+    if (!ManagerSingletons) ManagerSingletons = ManagerSingletons::InstanceOrNull();
+    Build();
+    Sequence.InPressed();
+    if (Header* header = ManagerSingletons->MainHeader) {
+        header->SetSequenceInterrupter(&Sequence);
+        header->TitleDoFade(true, true);
+        header->SetAction([this] { BackProgress(); });
+    }
+    ::PoolController* pools = ManagerSingletons->PoolController;
+    if (pools && !pools->IsLoaded()) _poolsReady = pools->OnLoadSuccess.Subscribe([this] { Load(); });
+    else Load();
+}
+
+void MainController::Load() {
+    if (_loaded) return;
+    ::ManagerSingletons& context = *ManagerSingletons;
+    SaveManager& save = *context.SaveManager();
+
+    _downloads = std::make_unique<::PackManager>(context.Runtime().Web(), context.Runtime().Routines(), DownloadSettings);
+    _cache->Start();
+
+    ConfigOptions options;
+    options.Web = &context.Runtime().Web();
+    ::RemoteConfig* remote = context.remoteConfig();
+    options.CatalogueUrl = [remote] { return remote ? remote->UrlConfig() : std::string(); };
+    options.TimeoutSeconds = std::max(1.0, context.Settings().WebTimeoutSeconds);
+    options.FilesTransfer = [] {
+        LoadPackSpriteController(engine::Files::DataDir(), engine::Files::ResourcesDir()).InitFilesTransfer();
+    };
+    _config = std::make_unique<::Config>(std::move(options));
+    _packs = std::make_unique<::PacksManager>(*_config, save, _lists.get(), context.Setting->SortirovkaPack);
+
+    if (MakeWeeklyPack) {
+        _weekly = MakeWeeklyPack(*_packs);
+        if (_weekly) {
+            _packs->SetWeeklyPack(_weekly);
+            _weekly->CreatedOrDeleteView();
+            if (_lists) _lists->SetFirst(*_weekly);
+        }
+    }
+
+    _loaded = true;
+    TutorialDecision();
+    Sequence.NotPressed();
+    DailyBonus();
+    if (remote) {
+        _configUpdated = remote->OnConfigUpdated.Subscribe([this] {
+            if (_config) _config->LoadConfigServer();
+        });
+    }
+    OnLoaded.Invoke();
+}
+
+void MainController::TutorialDecision() {
+    ::ManagerSingletons& context = *ManagerSingletons;
+    SaveManager& save = *context.SaveManager();
+    if (save.TutorialPackActivity() && GameState(_packs->Packs(), save).Version > 0) save.SetTutorialPackActivity(false);
+    std::shared_ptr<Pack> tutorial = _packs->TutorialPack();
+    if (save.TutorialPackActivity() && tutorial && save.GetCurrentLevelPack(tutorial->Id()) < TutorialLevels &&
+        context.ScreensControllers) {
+        const std::string id = tutorial->Id();
+        ::ManagerSingletons* ctx = &context;
+        context.ScreensControllers->ChangeState(ScreensControllers::Screens::Game, [ctx, id] {
+            if (ctx->GameController) ctx->GameController->StartGame(id);
+        });
+        return;
+    }
+    if (context.MainHeader) context.MainHeader->TitleDoFade(true, true);
+}
+
+void MainController::DailyBonus() {
+    ::ManagerSingletons& context = *ManagerSingletons;
+    if (!context.DialogController || !context.SaveManager()->IsBonusActivity()) return;
+    const int coins = context.Setting->dailyBonus;
+    ::MoneyManager* money = context.Money();
+    CoinsReceivedDialog::Open(*context.DialogController, coins, "dayli_bonus_title", "dayli_bonus_body",
+                              [money, coins] {
+                                  if (money) money->SetMoney(static_cast<int64_t>(money->Money()) + coins);
+                              });
+}
+
+std::shared_ptr<Pack> MainController::Find(const std::string& id) const {
+    if (!_packs) return nullptr;
+    if (auto pack = _packs->FindPack(id)) return pack;
+    if (_weekly && _weekly->Id() == id) return _weekly;
+    if (_packs->TutorialPack() && _packs->TutorialPack()->Id() == id) return _packs->TutorialPack();
+    return nullptr;
+}
+
+void MainController::OnClickPack(Pack& pack) {
+    const std::string id = pack.Id();
+    Sequence.ButtonInPressed([this, id] {
+        std::shared_ptr<Pack> found = Find(id);
+        ::ManagerSingletons& context = *ManagerSingletons;
+        if (!found || !context.DialogController) return Sequence.NotPressed();
+        if (context.Sounds) context.Sounds->SelBuyPackOnClick();
+        SequenceInterrupter* lock = &Sequence;
+        PurchasedDialogController::Open(
+            *context.DialogController, _cache.get(), found->Title(), found->Description(), found->UrlPromo(), id,
+            found->Price(),
+            [this, id] {
+                std::shared_ptr<Pack> p = Find(id);
+                if (!p) return;
+                ::ManagerSingletons& ctx = *ManagerSingletons;
+                if (!PackPurchase::CanAfford(*p, *ctx.Money())) {
+                    // Short of coins: the coin store, then this pack's dialog again.
+                    ctx.DialogController->ShowBuyMoneyDialog(0, {}, {}, [this, id] {
+                        if (std::shared_ptr<Pack> again = Find(id)) OnClickPack(*again);
+                    });
+                    return;
+                }
+                LoadPack(*p);
+            },
+            {}, [lock] { lock->NotPressed(); });
+    });
+}
+
+void MainController::LoadPack(Pack& pack) {
+    ::ManagerSingletons& context = *ManagerSingletons;
+    if (!context.DialogController || !_downloads) return;
+    const std::string id = pack.Id();
+    DialogController* dialogs = context.DialogController;
+    std::weak_ptr<void> life = GetNode().Lifetime();
+    PackLoadDialog::LoadPackZip(
+        *dialogs, *_downloads, id, pack.UrlZip(),
+        [this, life, id] {
+            if (!life.expired()) OnSuccessLoad(id);
+        },
+        [dialogs](bool diskFull) { PackLoadDialog::ShowError(*dialogs, diskFull); });
+}
+
+void MainController::OnSuccessLoad(const std::string& packId) {
+    std::shared_ptr<Pack> pack = Find(packId);
+    if (!pack) return;
+    ::ManagerSingletons& context = *ManagerSingletons;
+    // Whether to charge is decided by ownership: an owned pack that came down again is free.
+    PackPurchase::Result result = PackPurchase::OnSuccessLoad(*pack, *context.Money());
+    if (result.Kind == PackPurchase::Outcome::NotEnoughCoins) {
+        context.DialogController->ShowErrorDialogController("error_dialog_title", "not_money_info");
+        return;
+    }
+    OnClickPackPurchased(*pack, result.IsSecondTime);
+}
+
+void MainController::OnClickPackPurchased(Pack& pack, bool isSecondTime) {
+    const std::string id = pack.Id();
+    Sequence.ButtonInPressed([this, id, isSecondTime] {
+        std::shared_ptr<Pack> found = Find(id);
+        if (!found) return Sequence.NotPressed();
+        ::ManagerSingletons& context = *ManagerSingletons;
+        if (found->NotLoad() && !isSecondTime) {
+            LoadPack(*found);
+            if (progressController->Activity()) BackProgress();
+            Sequence.NotPressed();
+            return;
+        }
+        Header* header = context.MainHeader;
+        if (!progressController->Activity() && header) {
+            header->SetScreen(ScreensControllers::Screens::Progress);
+            header->TitleDoFade(false, false);
+        }
+        engine::Node* card = found->View() ? &found->View()->GetNode() : nullptr;
+        Pack* raw = found.get();
+        SequenceInterrupter* lock = &Sequence;
+        const bool opened = progressController->SetPackages(
+            *found, [this, id](std::function<void()> complete) { PlayPack(id, std::move(complete)); }, card,
+            [header, raw] {
+                if (header) header->SetProgress(raw->Title());
+            },
+            [this] {
+                if (_lists) _lists->SetGridShown(false);
+            },
+            [lock] { lock->NotPressed(); });
+        context.SaveManager()->SetTutorialActivity(false);
+        if (!opened) {
+            if (context.Sounds) context.Sounds->BackOnClick();
+            BackProgress();
+        } else if (context.Sounds) {
+            context.Sounds->PackInOnClick();
+        }
+    });
+}
+
+void MainController::PlayPack(const std::string& packId, std::function<void()> complete) {
+    ::ManagerSingletons& context = *ManagerSingletons;
+    if (!context.ScreensControllers) return;
+    SequenceInterrupter* lock = &Sequence;
+    lock->InPressed();
+    const float duration = context.ScreensControllers->Duration;
+    context.ScreensControllers->ChangeState(
+        ScreensControllers::Screens::Game, [this, packId, complete = std::move(complete), duration] {
+            ::ManagerSingletons& ctx = *ManagerSingletons;
+            if (ctx.GameController) ctx.GameController->StartGame(packId);
+            std::weak_ptr<void> life = GetNode().Lifetime();
+            auto close = [this, life] {
+                if (life.expired()) return;
+                progressController->Hide(true);
+                if (_lists) _lists->SetGridShown(true);
+                if (Header* header = ManagerSingletons->MainHeader) {
+                    header->SetScreen(ScreensControllers::Screens::Main);
+                    header->TitleDoFade(true, true);
+                }
+            };
+            if (engine::TweenManager* tweens = engine::TweenManager::Current())
+                tweens->DelayedCall(duration, close)->SetOwner(life);
+            else
+                close();
+            if (std::shared_ptr<Pack> pack = Find(packId); pack && _lists) {
+                // This pack comes second, after the event card.
+                _lists->SetFirst(*pack);
+                if (_weekly) _lists->SetFirst(*_weekly);
+            }
+            if (complete) complete();
+        });
+    lock->NotPressedDelay(1);
+}
+
+void MainController::BackProgress() {
+    Sequence.NotPressed();
+    if (_lists) _lists->SetGridShown(true);
+    if (Header* header = ManagerSingletons->MainHeader) {
+        header->SetScreen(ScreensControllers::Screens::Main);
+        header->TitleDoFade(true, false);
+    }
+    progressController->Hide(false);
+}
+
+void MainController::Back() {
+    ::ManagerSingletons* context = ManagerSingletons;
+    Sequence.ButtonInPressed([this, context] {
+        if (progressController->Activity()) {
+            BackProgress();
+            return;
+        }
+        SequenceInterrupter* lock = &Sequence;
+        auto release = [lock] { lock->NotPressed(); };
+        context->DialogController->ShowUniversalDialog(
+            "exit", true, "exit_dialog_title", "exit_dialog_content", "exit_button_yes",
+            [context] { context->Runtime().Quit(); }, "exit_button_no", {}, {}, release);
+    });
+}
+
+void MainController::UpdateGameState(const std::function<void()>& applySnapshot) {
+    if (!_packs) return;
+    _packs->ClearAndLoad(applySnapshot);
+    if (progressController->Activity()) BackProgress();
+}

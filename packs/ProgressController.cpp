@@ -1,0 +1,214 @@
+#include "packs/ProgressController.h"
+
+#include <algorithm>
+
+#include "app/ColorsPaletteController.h"
+#include "app/ManagerSingletons.h"
+#include "app/Sounds.h"
+#include "app/UiBuilder.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/NodeTweens.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/TweenManager.h"
+#include "packs/ImageCacheController.h"
+#include "packs/Pack.h"
+#include "persistence/SaveManager.h"
+
+namespace {
+using P = ColorsPaletteController;
+}
+
+ProgressController& ProgressController::Build(engine::Node& screen, UiBuilder& ui, float top, float bottomMargin) {
+    engine::Node& root = screen.AddChild("Progress");
+    root.Stretch(0, bottomMargin, 0, top);
+    auto& panel = root.AddComponent<ProgressController>();
+    engine::Node& card = ui.Card(root, "Panel", P::Surface, 36);
+    card.Stretch(20, 0, 20, 0);
+    ui.ShadowFor(card, 36);
+    panel.Panel = &card;
+
+    engine::Node& promoBack = ui.Card(card, "PromoBack", P::Background, 30);
+    promoBack.Place({0.5f, 1}, {0, -28}, {380, 380}, {0.5f, 1});
+    engine::Node& promo = card.AddChild("Promo");
+    promo.Place({0.5f, 1}, {0, -34}, {368, 368}, {0.5f, 1});
+    panel.PromoImage = &promo.AddComponent<engine::Image>(ui.Circle(), ui.Color(P::Frame));
+    panel.PromoImage->SetPreserveAspect(true);
+    panel.PromoImage->SetRaycastTarget(false);
+    ui.RoundCorners(promo, 26, P::Background);
+
+    engine::Node& level = ui.Label(card, "Level", "", UiBuilder::Heading, P::PrimaryDark, true);
+    level.Place({0.5f, 1}, {0, -430}, {600, 48}, {0.5f, 1});
+    panel.LevelText = level.GetComponent<engine::Text>();
+
+    engine::Node& segments = card.AddChild("Segments");
+    segments.Place({0.5f, 1}, {0, -496}, {600, 22}, {0.5f, 1});
+    const float gap = 8, w = (600 - gap * (panel.SegmentCount - 1)) / panel.SegmentCount;
+    for (int i = 0; i < panel.SegmentCount; ++i) {
+        engine::Node& track = ui.Card(segments, "Segment" + std::to_string(i + 1), P::Frame, 10);
+        track.Place({0, 0.5f}, {i * (w + gap), 0}, {w, 22}, {0, 0.5f});
+        engine::Node& fill = track.AddChild("Fill");
+        fill.Stretch();
+        auto& image = fill.AddComponent<engine::Image>(ui.Rounded(10), ui.Color(P::Success));
+        image.SetFill(engine::Image::FillMethod::Horizontal, 0);
+        panel.Segments.push_back(&image);
+    }
+
+    engine::Node& play = ui.TextButton(card, "Play", "", P::Primary, P::Surface, {360, 100});
+    play.Place({0.5f, 0}, {0, 36}, {360, 100}, {0.5f, 0});
+    play.GetComponent<engine::Button>()->OnClick.SubscribeForever([&panel] { panel.StartGame(); });
+    ui.ShadowFor(play, 30);
+    panel.PlayButton = &play;
+    engine::Node& repeated = ui.TextButton(card, "Repeated", "", P::Success, P::Surface, {360, 100});
+    repeated.Place({0.5f, 0}, {0, 36}, {360, 100}, {0.5f, 0});
+    repeated.GetComponent<engine::Button>()->OnClick.SubscribeForever([&panel] { panel.RepeatedGame(); });
+    panel.RepeatedButton = &repeated;
+
+    root.SetLocalScale(0);
+    root.SetActive(false);
+    return panel;
+}
+
+float ProgressController::SegmentFill(int i, int step, int level) {
+    if (step <= 0) return 0;
+    const int next = level + 1, end = i * step, start = end - step;
+    if (next > end) return 1;
+    if (next > start) return static_cast<float>(next - start) / step;
+    return 0;
+}
+
+void ProgressController::SetPack(int level) {
+    if (LevelText) {
+        LevelText->GetNode().SetActive(level < MaxCountLevel + 1);
+        const std::string label = ManagerSingletons ? ManagerSingletons->LocaleString("level_text") : "Level";
+        LevelText->SetText(label + " " + std::to_string(std::min(level, 100) + 1));
+    }
+    for (size_t i = 0; i < Segments.size(); ++i)
+        Segments[i]->SetFillAmount(SegmentFill(static_cast<int>(i) + 1, CountStepsLevels, level));
+}
+
+void ProgressController::Fill(Pack& pack, PlayAction play) {
+    _pack = &pack;
+    _play = std::move(play);
+    SaveManager* save = ManagerSingletons ? ManagerSingletons->SaveManager() : nullptr;
+    const int normal = save ? save->GetCurrentLevelPack(pack.Id()) : 0;
+    const int repeated = save ? save->GetCurrentLevelPackRepeatedPassage(pack.Id()) : 0;
+    const bool repeating = save && save->ActivityCurrentLevelPackRepeatedPassage(pack.Id());
+    SetPack(normal);
+    const int inPlay = repeating ? repeated : normal;
+    const bool finished = inPlay > 100;
+    PlayButton->SetActive(!finished);
+    RepeatedButton->SetActive(finished);
+    if (ManagerSingletons) {
+        if (auto* t = PlayButton->Find("Label")->GetComponent<engine::Text>())
+            t->SetText(ManagerSingletons->LocaleString("progress_button_play"));
+        if (auto* t = RepeatedButton->Find("Label")->GetComponent<engine::Text>())
+            t->SetText(ManagerSingletons->LocaleString("progress_button_repeated"));
+    }
+    // The promo picture (the pack's icon stands in until it comes).
+    const uint64_t request = ++_promoRequest;
+    if (ManagerSingletons) {
+        PromoImage->SetSprite(ManagerSingletons->Ui().Circle());
+        PromoImage->SetColor(ManagerSingletons->Ui().Color(P::Frame));
+    }
+    if (!ImageCache) return;
+    std::weak_ptr<void> life = GetNode().Lifetime();
+    Pack* shown = &pack;
+    auto apply = [this, life, request, shown](const engine::Sprite& image, bool load) {
+        if (life.expired() || request != _promoRequest || shown != _pack || load || !image.Valid()) return;
+        PromoImage->SetSprite(image);
+        PromoImage->SetColor(engine::Color::White());
+    };
+    ImageCache->LoadImageUrlOrLocale(pack.UrlIcon(), apply);
+    ImageCache->LoadImageUrlOrLocale(pack.UrlPromo(), apply);
+}
+
+bool ProgressController::SetPackages(Pack& pack, PlayAction startClick, engine::Node* parentElement,
+                                     std::function<void()> trueAction, std::function<void()> finishAnimation,
+                                     std::function<void()> notPressed) {
+    if (_pack == &pack && _activity) return false;
+    PlayButton->SetActive(false);
+    RepeatedButton->SetActive(false);
+    OnOwnPackClick.Invoke(&pack);
+    if (trueAction) trueAction();
+    const bool wasOpen = _activity;
+    _activity = true;
+    engine::Node& root = GetNode();
+    Pack* target = &pack;
+    auto open = [this, target, startClick, parentElement, wasOpen, finishAnimation, notPressed]() mutable {
+        engine::Node& node = GetNode();
+        node.SetActive(true);
+        if (notPressed) notPressed();
+        if (wasOpen) {
+            engine::tw::Kill(*Panel);
+            engine::tw::Scale(*Panel, 0, Duration / 2)->OnComplete([this, target, startClick] {
+                Fill(*target, startClick);
+                engine::tw::Scale(*Panel, 1, Duration / 2);
+            });
+            return;
+        }
+        Fill(*target, startClick);
+        float pivotX = 0.5f;
+        if (parentElement && node.Size().x > 0) {
+            const engine::Vec2 local = node.CanvasToLocal(parentElement->CanvasPosition());
+            pivotX = std::clamp(local.x / node.Size().x + node.Pivot().x, 0.f, 1.f);
+        }
+        const engine::Vec2 position = node.AnchoredPosition();
+        const engine::Vec2 pivot = node.Pivot();
+        const engine::Vec2 size = node.Size();
+        node.SetPivot({pivotX, pivot.y});
+        node.SetAnchoredPosition({position.x + (pivotX - pivot.x) * size.x, position.y});
+        engine::tw::Kill(node);
+        Panel->SetLocalScale(1);
+        node.SetLocalScale(0);
+        engine::tw::Scale(node, 1, Duration)->OnComplete([finishAnimation] {
+            if (finishAnimation) finishAnimation();
+        });
+    };
+    const float delay = wasOpen ? 0.f : ShowedDelay;
+    if (engine::TweenManager* tweens = engine::TweenManager::Current(); tweens && delay > 0)
+        tweens->DelayedCall(delay, open)->SetOwner(root.Lifetime());
+    else
+        open();
+    return true;
+}
+
+void ProgressController::StartGame() {
+    if (ManagerSingletons && ManagerSingletons->Sounds) ManagerSingletons->Sounds->PlayOnClick();
+    if (_play) {
+        _play([this] { Hide(true); });
+    } else {
+        Hide(true);
+    }
+}
+
+void ProgressController::RepeatedGame() {
+    if (!_pack) return;
+    if (_pack->NotLoad()) {
+        if (OnRepeatedNotLoaded) OnRepeatedNotLoaded(*_pack);
+        return;
+    }
+    SaveManager* save = ManagerSingletons ? ManagerSingletons->SaveManager() : nullptr;
+    if (save) save->SetCurrentLevelPackRepeatedPassage(_pack->Id(), 0);
+    const std::string id = _pack->Id();
+    StartGame();
+    if (save) save->SetActivityCurrentLevelPackRepeatedPassage(id, true);
+    RepeatedButton->SetActive(false);
+}
+
+void ProgressController::Hide(bool durationMoment) {
+    const bool wasOpen = _activity;
+    _activity = false;
+    engine::Node& node = GetNode();
+    engine::tw::Kill(node);
+    if (durationMoment || !node.ActiveSelf()) {
+        node.SetLocalScale(0);
+        node.SetActive(false);
+    } else {
+        engine::tw::Scale(node, 0, Duration)->OnComplete([&node] { node.SetActive(false); });
+    }
+    _pack = nullptr;
+    _play = nullptr;
+    if (wasOpen) OnOwnPackClick.Invoke(nullptr);
+}
