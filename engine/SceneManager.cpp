@@ -16,7 +16,8 @@ Node& SceneManager::Persistent() { return *_persistent; }
 
 void SceneManager::LoadAsync(std::string name, std::vector<Step> steps) {
     if (_loading) _loading->Destroy();
-    _loading = &_canvas.AdoptChild(std::make_unique<Node>("Scene"), _current->SiblingIndex());
+    // Named apart until it is switched in, so paths keep reaching the scene on screen.
+    _loading = &_canvas.AdoptChild(std::make_unique<Node>("SceneLoading"), _current->SiblingIndex());
     _loading->Stretch();
     _loading->SetActive(false);
     _loadingName = std::move(name);
@@ -54,6 +55,7 @@ void SceneManager::Finish() {
     _currentName = _loadingName;
     _steps.clear();
     old->Destroy();
+    _current->SetName("Scene");
     _current->SetActive(true);
     OnSceneLoaded.Invoke(_currentName);
 }

@@ -117,3 +117,26 @@ TEST(Node, ActivityReachesComponentsThroughTheHierarchy) {
     root.RunUpdate(t);
     EXPECT_EQ(probe.updates, 1);
 }
+
+#include "engine/SceneManager.h"
+
+TEST(SceneManager, PathsReachTheSceneOnScreenWhileTheNextOneIsBuilt) {
+    Node canvas("Canvas");
+    canvas.SetRootRect({720, 1280});
+    SceneManager scenes(canvas);
+    scenes.Load("first", {[](Node& root) { root.AddChild("Title"); }});
+    Node* firstTitle = canvas.Find("Scene/Title");
+    ASSERT_NE(firstTitle, nullptr);
+    scenes.LoadAsync("second", {[](Node& root) { root.AddChild("Title"); }, [](Node&) {}});
+    scenes.Update(); // first step built, one to go
+    EXPECT_TRUE(scenes.IsLoading());
+    EXPECT_NEAR(scenes.LoadProgress(), 0.5f, 1e-6);
+    EXPECT_EQ(canvas.Find("Scene/Title"), firstTitle);
+    scenes.Update();
+    EXPECT_FALSE(scenes.IsLoading());
+    canvas.CollectDestroyed();
+    Node* secondTitle = canvas.Find("Scene/Title");
+    ASSERT_NE(secondTitle, nullptr);
+    EXPECT_TRUE(secondTitle->ActiveInHierarchy());
+    EXPECT_EQ(scenes.CurrentName(), "second");
+}
