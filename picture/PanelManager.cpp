@@ -4,8 +4,16 @@
 
 #include "engine/Log.h"
 #include "picture/modes/PanelClicksController.h"
+#include "picture/modes/PanelVacuumController.h"
+#include "picture/modes/PanelLimErasureController.h"
+#include "picture/modes/PanelPuzzleController.h"
 
-PanelManager::PanelManager() { Register(GameMode::Clicks, &PanelClicksController::Create); }
+PanelManager::PanelManager() {
+    Register(GameMode::Clicks, &PanelClicksController::Create);
+    Register(GameMode::Vacuum, &PanelVacuumController::Create);
+    Register(GameMode::LimitedErasure, &PanelLimErasureController::Create);
+    Register(GameMode::Puzzle, &PanelPuzzleController::Create);
+}
 
 void PanelManager::Register(GameMode mode, Factory factory) { _factories[mode] = std::move(factory); }
 

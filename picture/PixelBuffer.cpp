@@ -1,15 +1,11 @@
 #include "picture/PixelBuffer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "engine/Texture.h"
 
 namespace {
-
-// The alpha byte (the fourth of R, G, B, A) inside a pixel read as one 32-bit word.
-constexpr uint32_t AlphaMask = std::endian::native == std::endian::little ? 0xFF000000u : 0x000000FFu;
 
 void CopyFlipped(const uint8_t* from, uint8_t* to, int width, int height) {
     const size_t pitch = static_cast<size_t>(width) * 4;
@@ -20,23 +16,15 @@ void CopyFlipped(const uint8_t* from, uint8_t* to, int width, int height) {
 } // namespace
 
 int PixelBuffer::CountOpen(std::span<const uint8_t> rgba) {
-    const size_t n = rgba.size() / 4;
-    const uint8_t* p = rgba.data();
     int count = 0;
-    // Word loads let the compiler test several pixels per instruction.
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t word;
-        std::memcpy(&word, p + i * 4, 4);
-        count += (word & AlphaMask) == 0;
-    }
+    for (size_t i = 3; i < rgba.size(); i += 4) count += rgba[i] == 0;
     return count;
 }
 
 void PixelBuffer::Setup(std::shared_ptr<engine::Texture> texture) {
     _texture = std::move(texture);
     _openCount = 0;
-    _dirtyLo = 1;
-    _dirtyHi = 0;
+    ClearDirtyRows();
     if (!_texture) {
         _width = _height = 0;
         _pixels.clear();
@@ -67,8 +55,7 @@ bool PixelBuffer::SetPixelsTopDown(std::span<const uint8_t> rgba) {
 void PixelBuffer::UpdateTexture() {
     if (!_texture || _dirtyLo > _dirtyHi) return;
     const int lo = std::max(0, _dirtyLo), hi = std::min(_height - 1, _dirtyHi);
-    _dirtyLo = 1;
-    _dirtyHi = 0;
+    ClearDirtyRows();
     if (lo > hi || _texture->Width() != _width || _texture->Height() != _height) return;
     const size_t pitch = static_cast<size_t>(_width) * 4;
     uint8_t* tex = _texture->Pixels();

@@ -8,6 +8,7 @@
 // 0 shows it; a pixel is open only at exactly 0. The on-screen texture keeps its rows top
 // down, so cover row y is texture row Height - 1 - y.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -80,6 +81,10 @@ public:
         if (hi > _dirtyHi) _dirtyHi = hi;
     }
     void MarkAllRows() { MarkRows(0, _height - 1); }
+    void ClearDirtyRows() {
+        _dirtyLo = INT_MAX;
+        _dirtyHi = -1;
+    }
 
     // Number of alpha-0 pixels in the whole array.
     static int CountOpen(std::span<const uint8_t> rgba);
@@ -94,5 +99,5 @@ private:
     std::shared_ptr<engine::Texture> _texture;
     int _openCount = 0;
     int _width = 0, _height = 0;
-    int _dirtyLo = 1, _dirtyHi = 0;
+    int _dirtyLo = INT_MAX, _dirtyHi = -1; // no row
 };

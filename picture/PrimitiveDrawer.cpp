@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using engine::Vec2;
@@ -51,12 +52,50 @@ void ZeroRowSpan(PixelBuffer& buf, int row, int c0, int c1) {
     buf.AddOpen(delta);
 }
 
-void Lower(PixelBuffer& buf, int x, int y, uint8_t value) {
-    uint8_t* a = buf.AlphaAt(static_cast<size_t>(y) * buf.Width() + x);
-    if (value < *a) {
-        buf.AddOpen(static_cast<int>(value == 0));
-        *a = value;
+// The lowering write without branches; returns 1 when the pixel became open.
+inline int LowerAt(uint8_t* a, uint8_t value) {
+    const uint8_t current = *a;
+    const uint8_t lowered = value < current ? value : current;
+    *a = lowered;
+    return static_cast<int>(lowered == 0) & static_cast<int>(current != 0);
+}
+
+// Rim alphas by squared distance for one (maxRadius, fadeSubRadius) pair, kept between
+// calls: the slices of a growing hole, and every free tap of a level, share the pair. Exact
+// for squared distances up to MaxSquare, where i*i + j*j is exact in a float.
+constexpr int64_t MaxSquare = 1 << 22;
+struct RimTable {
+    uint32_t MaxBits = 0, FadeBits = 0;
+    bool Valid = false;
+    std::vector<uint8_t> BySquare;
+};
+
+uint32_t Bits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, 4);
+    return b;
+}
+
+const uint8_t* RimTableFor(float maxRadius, float fade, int64_t maxSquare) {
+    if (maxSquare < 0 || maxSquare > MaxSquare) return nullptr;
+    // A few pairs at once: free and paid taps alternate.
+    thread_local RimTable tables[4];
+    thread_local unsigned next = 0;
+    RimTable* found = nullptr;
+    for (RimTable& t : tables)
+        if (t.Valid && t.MaxBits == Bits(maxRadius) && t.FadeBits == Bits(fade)) found = &t;
+    if (!found) {
+        found = &tables[next++ % 4];
+        found->MaxBits = Bits(maxRadius);
+        found->FadeBits = Bits(fade);
+        found->Valid = true;
+        found->BySquare.clear();
     }
+    RimTable& table = *found;
+    const size_t need = static_cast<size_t>(maxSquare) + 1;
+    for (size_t s = table.BySquare.size(); s < need; ++s)
+        table.BySquare.push_back(PrimitiveDrawer::RimAlphaOfSquare(static_cast<float>(s), maxRadius, fade));
+    return table.BySquare.data();
 }
 
 // The interval of x where a horizontal line at height py lies within distance rr of segment
@@ -136,7 +175,11 @@ void PrimitiveDrawer::RingBounds(int i, float radius, float prevRadius, int& j0,
 
 uint8_t PrimitiveDrawer::RimAlpha(int i, int j, float maxRadius, float fadeSubRadius) {
     const float fi = static_cast<float>(i), fj = static_cast<float>(j);
-    const float d = std::sqrt(fi * fi + fj * fj);
+    return RimAlphaOfSquare(fi * fi + fj * fj, maxRadius, fadeSubRadius);
+}
+
+uint8_t PrimitiveDrawer::RimAlphaOfSquare(float squared, float maxRadius, float fadeSubRadius) {
+    const float d = std::sqrt(squared);
     // A rim of zero (or negative) width is a hard edge: open inside, opaque outside.
     const float f = fadeSubRadius > 0 ? fadeSubRadius : 0.f;
     const float t = (d - (maxRadius - f)) / f;
@@ -203,6 +246,13 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
     for (size_t k = 0; k < count; ++k)
         RingBounds(static_cast<int>(iLo + static_cast<int64_t>(k)), radius, prevRadius, lows[k], highs[k]);
 
+    const int64_t iMaxUsed = iHi; // offsets i run up to iHi, rows j up to the first high bound
+    const int64_t jMaxUsed = std::min<int64_t>(jHi, highs.front());
+    const uint8_t* table = RimTableFor(maxRadius, fadeSubRadius, iMaxUsed * iMaxUsed + jMaxUsed * jMaxUsed);
+    auto rim = [&](int64_t i, int64_t j) {
+        return table ? table[i * i + j * j] : RimAlpha(static_cast<int>(i), static_cast<int>(j), maxRadius, fadeSubRadius);
+    };
+
     int touchedLo = h, touchedHi = -1;
     // Both bound lists fall as i grows, so the offsets i of one row j form one interval
     // [first with low <= j, last with high >= j].
@@ -220,7 +270,7 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
         int64_t lo = b, hi = a + 1;
         while (lo < hi) {
             const int64_t mid = lo + (hi - lo) / 2;
-            if (RimAlpha(static_cast<int>(mid), jj, maxRadius, fadeSubRadius) == 0) lo = mid + 1;
+            if (rim(mid, j) == 0) lo = mid + 1;
             else hi = mid;
         }
         const int64_t iz = lo; // first offset with a non-zero alpha (a + 1 when none)
@@ -238,14 +288,14 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
                 ZeroRowSpan(buf, r, static_cast<int>(std::max<int64_t>(0, xl - iz + 1)),
                             static_cast<int>(std::min<int64_t>(w - 1, xl - b)));
             }
-            for (int64_t i = iz; i <= a; ++i) {
-                const int64_t c1 = xl + i, c2 = xl - i;
-                const bool on1 = c1 >= 0 && c1 < w, on2 = c2 >= 0 && c2 < w;
-                if (!on1 && !on2) continue;
-                const uint8_t alpha = RimAlpha(static_cast<int>(i), jj, maxRadius, fadeSubRadius);
-                if (on1) Lower(buf, static_cast<int>(c1), r, alpha);
-                if (on2) Lower(buf, static_cast<int>(c2), r, alpha);
-            }
+            // The rim: columns x + i and x - i for i in iz..a, each side clipped to the cover.
+            uint8_t* rowAlpha = buf.AlphaAt(static_cast<size_t>(r) * static_cast<size_t>(w));
+            int opened = 0;
+            const int64_t rFrom = std::max(iz, -xl), rTo = std::min(a, w - 1 - xl); // x + i on the cover
+            for (int64_t i = rFrom; i <= rTo; ++i) opened += LowerAt(rowAlpha + (xl + i) * 4, rim(i, j));
+            const int64_t lFrom = std::max(iz, xl - (w - 1)), lTo = std::min(a, xl); // x - i on the cover
+            for (int64_t i = lFrom; i <= lTo; ++i) opened += LowerAt(rowAlpha + (xl - i) * 4, rim(i, j));
+            buf.AddOpen(opened);
         }
     }
     if (touchedLo <= touchedHi) buf.MarkRows(touchedLo, touchedHi);

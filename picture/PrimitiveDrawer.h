@@ -44,6 +44,7 @@ public:
     static void RingBounds(int i, float radius, float prevRadius, int& j0, int& j1);
     // Alpha of the soft rim at offset (i, j) from the centre.
     static uint8_t RimAlpha(int i, int j, float maxRadius, float fadeSubRadius);
+    static uint8_t RimAlphaOfSquare(float squaredDistance, float maxRadius, float fadeSubRadius);
     // Whether the capsule opens the sample point p; lengthAB = |ab|, reach = sqrt(L^2 + r^2).
     static bool CapsuleHit(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b, float radius, float lengthAB, float reach);
     // The capsule's sample box; false when nothing can be drawn. x1, y1 are inclusive bounds

@@ -89,13 +89,21 @@ TEST(PixelBuffer, CoverRowsMapToTextureRowsTopDownAndOnlyChangedRowsUpload) {
     EXPECT_EQ(tex->DirtyLastRow(), 4);
     EXPECT_EQ(tex->Pixels()[(4 * 6 + 2) * 4 + 3], 0);
     EXPECT_EQ(tex->Pixels()[(3 * 6 + 4) * 4 + 3], 10);
-    EXPECT_EQ(b.DirtyRowLow(), 1); // cleared
-    EXPECT_GT(b.DirtyRowLow(), b.DirtyRowHigh());
+    EXPECT_GT(b.DirtyRowLow(), b.DirtyRowHigh()); // cleared
+
+    // A write in the middle marks just its own row, wherever earlier uploads were.
+    b.SetPixelAlpha(1, 2, 0);
+    EXPECT_EQ(b.DirtyRowLow(), 2);
+    EXPECT_EQ(b.DirtyRowHigh(), 2);
+    tex->ClearDirty();
+    b.UpdateTexture();
+    EXPECT_EQ(tex->DirtyFirstRow(), 2);
+    EXPECT_EQ(tex->DirtyLastRow(), 2);
 
     // SetPixelsTopDown takes texture order: its first row is the cover's top row.
     std::vector<uint8_t> top(tex->PixelVector());
     top[3] = 0; // texture (0, 0): cover (0, 4)
     ASSERT_TRUE(b.SetPixelsTopDown(top));
     EXPECT_EQ(b.GetPixelAlpha(0, 4), 0);
-    EXPECT_EQ(b.OpenCount(), 2);
+    EXPECT_EQ(b.OpenCount(), 3);
 }

@@ -1,0 +1,165 @@
+#include "picture/modes/PanelPuzzleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/MoneyAnimView.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Files.h"
+#include "engine/HorizontalLayoutGroup.h"
+#include "engine/ImageCodec.h"
+#include "engine/Log.h"
+#include "engine/NodeTweens.h"
+#include "engine/TweenManager.h"
+#include "gameplay/ModesSetting.h"
+#include "gameplay/Setting.h"
+#include "picture/HiddenPictureController.h"
+#include "picture/PictureFadeController.h"
+#include "picture/PuzzleDrawAnim.h"
+#include "picture/TapSaveString.h"
+#include "picture/modes/PanelPuzzleView.h"
+
+namespace {
+constexpr const char* Tag = "PanelPuzzleController";
+constexpr const char* Key = ModesSettingKeys::Puzzle;
+constexpr int MaxCost = 1000000;
+constexpr int MaxReward = 10000;
+constexpr float MaxFadeTime = 10.f;
+constexpr int SquareCell = 64;
+} // namespace
+
+PanelManager::Panel PanelPuzzleController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
+    engine::Node& panel = parent.AddChild("PanelPuzzle");
+    panel.Stretch();
+    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
+    engine::Node& row = panel.AddChild("Row");
+    row.Stretch(10, 0, 10, 0);
+    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(10);
+    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
+    engine::Node& pool = panel.AddChild("Pool");
+    pool.SetActive(false);
+    PictureArt& art = hiddenPicture.Art();
+    auto& view = panel.AddComponent<PanelPuzzleView>(row, layout, pool, art.Get("art/marker_off.png"),
+                                                     art.Get("art/marker_on.png"));
+    const PixelBuffer& cover = hiddenPicture.Pixels();
+    auto& controller = panel.AddComponent<PanelPuzzleController>(view, group, cover.Width(), cover.Height());
+    return {&controller, &panel};
+}
+
+PanelPuzzleController::PanelPuzzleController(PanelPuzzleView& view, engine::CanvasGroup& group, int coverWidth,
+                                             int coverHeight)
+    : _view(view), _group(group), _selector(std::make_unique<AreaSelector>(coverWidth, coverHeight)) {}
+
+std::vector<uint8_t> PanelPuzzleController::SquarePieces(int width, int height) {
+    std::vector<uint8_t> map(static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int cx = x / SquareCell, cy = y / SquareCell;
+            // Four values in a 2 x 2 pattern: edge neighbours never share one.
+            map[static_cast<size_t>(x + y * width)] = static_cast<uint8_t>(40 + 50 * ((cx & 1) + 2 * (cy & 1)));
+        }
+    return map;
+}
+
+bool PanelPuzzleController::SetPieceMap(const engine::ImageRgba& map) {
+    const int w = _selector->Width(), h = _selector->Height();
+    if (map.Width != w || map.Height != h || map.Pixels.size() != static_cast<size_t>(w) * h * 4) {
+        engine::Log::Error(Tag, "piece map is " + std::to_string(map.Width) + "x" + std::to_string(map.Height) +
+                                    ", the cover " + std::to_string(w) + "x" + std::to_string(h) + "; not taken");
+        return false;
+    }
+    _pieces.assign(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = map.Pixels.data() + static_cast<size_t>(h - 1 - y) * w * 4; // top-down rows
+        uint8_t* dst = _pieces.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) dst[x] = src[x * 4 + 3];
+    }
+    return true;
+}
+
+void PanelPuzzleController::FitToCover() {
+    HiddenPictureController* hidden = HiddenPicture();
+    if (!hidden) return;
+    const PixelBuffer& cover = hidden->Pixels();
+    if (_selector->Width() != cover.Width() || _selector->Height() != cover.Height()) {
+        _selector = std::make_unique<AreaSelector>(cover.Width(), cover.Height());
+        _pieces.clear();
+    }
+    if (_pieces.size() == cover.PixelCount()) return;
+    std::string error;
+    auto map = engine::LoadImageFile(engine::Files::JoinPath(engine::Files::ResourcesDir(), pieceMapName), &error);
+    if (!map) engine::Log::Error(Tag, std::string("no piece map ") + pieceMapName + ": " + error);
+    if (!map || !SetPieceMap(*map)) {
+        engine::Log::Write(Tag, "the cover is cut into square pieces instead");
+        _pieces = SquarePieces(cover.Width(), cover.Height());
+    }
+}
+
+void PanelPuzzleController::Init(HiddenPictureController& hiddenPicture, const ModesSetting& modesSetting) {
+    Bind(hiddenPicture, modesSetting);
+    FitToCover();
+    _view.Attach(hiddenPicture);
+    ResetState();
+    _group.SetAlpha(0);
+    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
+    else _group.SetAlpha(1);
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+}
+
+void PanelPuzzleController::ResetState() {
+    const ModesSetting* modes = Modes();
+    if (!modes) return;
+    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
+    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
+    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
+    _view.SetData(_levelReward, MaxFreeClicks);
+    _view.Clear();
+    PressedClicks = 0;
+}
+
+void PanelPuzzleController::LoadData(const std::string& data) {
+    auto count = TapSaveString::ParseCount(data);
+    if (!count) {
+        engine::Log::Error(Tag, "tap state \"" + data.substr(0, 40) + "\" is not a count; the level starts fresh");
+        return;
+    }
+    const int used = std::min(*count, MaxFreeClicks);
+    _view.SetProgress(_view.SelectedCount - used);
+    PressedClicks += used;
+}
+
+void PanelPuzzleController::Draw(const ImageClickInfo& info) {
+    HiddenPictureController* hidden = HiddenPicture();
+    if (!hidden) return;
+    PictureContext& ctx = hidden->Context();
+    if (info.IsPaid) {
+        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(info.ClickPoint));
+        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
+    } else {
+        _view.FreeClick();
+    }
+    if (!GetNode().ActiveInHierarchy()) return;
+
+    PixelBuffer& cover = hidden->Pixels();
+    const int w = cover.Width(), h = cover.Height();
+    if (w <= 0 || h <= 0 || _pieces.size() != cover.PixelCount()) return;
+    int x = static_cast<int>(std::trunc(info.ClickPoint.x));
+    int y = static_cast<int>(std::trunc(info.ClickPoint.y));
+    if (x < -1 || y < -1 || x > w || y > h) {
+        engine::Log::Error(Tag, "a tap at " + std::to_string(x) + "," + std::to_string(y) + " is off the cover; ignored");
+        return;
+    }
+    // A tap on the far edge (x = Width or y = Height) belongs to the last column or row.
+    x = std::clamp(x, 0, w - 1);
+    y = std::clamp(y, 0, h - 1);
+    if (cover.GetPixelAlpha(x, y) != PixelBuffer::MaxAlpha) return; // removed or fading
+    ++PressedClicks;
+    std::vector<PixelPos> positions;
+    _selector->GetPiece({x, y}, _pieces, positions);
+    const float fadeTime = ctx.Settings.gameSettings.puzzleAnimTime;
+    const float duration = std::isfinite(fadeTime) ? std::clamp(fadeTime, 0.f, MaxFadeTime) : 0.3f;
+    PictureFadeController& fade = hidden->Fade();
+    fade.AddAnim(std::make_unique<PuzzleDrawAnim>(cover, std::move(positions), duration));
+    if (ctx.Services.PlayPictureTap) ctx.Services.PlayPictureTap(GameModeController::GameMode::Clicks);
+}
