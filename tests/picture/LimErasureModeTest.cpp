@@ -39,8 +39,18 @@ protected:
     void Up(float x, float y) { runtime->Input().PointerUp(Canvas(x, y)); }
     // Opens rows of the cover from the bottom until the open share reaches share.
     void OpenUpTo(float share) {
-        const int rows = static_cast<int>(share * 512);
-        PrimitiveDrawer::AlphaRectangle(Cover(), 0, rows - 1, 0, 511, 0);
+        for (int i = 0; i < 512 * 512 && Cover().OpenArea() < share; ++i) Cover().SetPixelAlpha(i % 512, i / 512, 0);
+    }
+    // Erases through k units while the finger is held: within each unit first, then just past
+    // its boundary, so every check sees the fill wrap.
+    void EraseUnits(int from, int to) {
+        const float unit = Mode()->Unit();
+        for (int k = from; k < to; ++k) {
+            OpenUpTo(unit * (static_cast<float>(k) + 0.8f));
+            Frames(4);
+            OpenUpTo(unit * (static_cast<float>(k) + 1.05f));
+            Frames(4);
+        }
     }
     void Script(const std::string& text) {
         engine::ScriptRunner script(*runtime, "/tmp");
@@ -89,15 +99,15 @@ TEST_F(LimErasureScene, TheFourthUnitAtFortyPercentAsksForPaymentUntilItIsPaid) 
     Down(256, 480);
     Frames(2);
     // Three boundaries at 10, 20 and 30 % are free.
-    for (float share : {0.12f, 0.22f, 0.32f}) {
-        OpenUpTo(share);
-        Frames(4);
-    }
+    EraseUnits(0, 3);
     EXPECT_EQ(Mode()->PressedClicks, 3);
     EXPECT_FALSE(Mode()->IsPaidClick());
     EXPECT_EQ(TapState(), "3");
+    OpenUpTo(0.38f);
+    Frames(4);
+    EXPECT_EQ(Mode()->PressedClicks, 3);
     OpenUpTo(0.41f);
-    Frames(3);
+    Frames(4);
     EXPECT_EQ(Mode()->PressedClicks, 4);
     EXPECT_EQ(TapState(), "3"); // capped at the free units
     // The gauge heads for empty while the unit waits for payment; the next sample buys it.
@@ -115,13 +125,8 @@ TEST_F(LimErasureScene, ARefusedPurchaseKeepsTheUnitPaid) {
     offersCloseAtOnce = true;
     Down(256, 480);
     Frames(2);
-    OpenUpTo(0.12f); Frames(4);
-    OpenUpTo(0.22f); Frames(4);
-    OpenUpTo(0.32f); Frames(4);
-    OpenUpTo(0.42f);
-    Frames(3); // the check crosses the fourth boundary
+    EraseUnits(0, 4);
     EXPECT_EQ(Mode()->PressedClicks, 4);
-    Frames(1);
     // No coins, no ad: the offer each frame the finger is down; nothing is erased meanwhile.
     EXPECT_GE(rec.Offers, 1);
     EXPECT_TRUE(Mode()->IsPaidClick());
@@ -132,6 +137,7 @@ TEST_F(LimErasureScene, ARefusedPurchaseKeepsTheUnitPaid) {
     Up(400, 470);
     Frames(2);
     EXPECT_TRUE(Mode()->IsPaidClick()); // a release does not make the unit free
+    Frames(10);
     EXPECT_NEAR(Mode()->View().Fill(), 0, 0.01f);
 
     // A video dialog closed without watching: still paid. Watching it: the unit is open.
@@ -165,10 +171,11 @@ TEST_F(LimErasureScene, NearlyOpenPicturesAreFreeAndTheSoundFollowsTheStroke) {
     Mode()->PressedClicks = 3;
     Down(256, 500);
     Frames(2);
-    OpenUpTo(0.985f);
+    const float unit = Mode()->Unit();
+    OpenUpTo(unit * 197.5f);
     Frames(4);
     EXPECT_EQ(Mode()->PressedClicks, 3); // the fill went down: no boundary seen
-    OpenUpTo(0.9905f);
+    OpenUpTo(unit * 199.1f);
     Frames(6);
     EXPECT_EQ(Mode()->PressedClicks, 4); // several boundaries between two checks: one unit
     EXPECT_FALSE(Mode()->IsPaidClick()); // and nothing is charged from 99 % on
@@ -224,6 +231,7 @@ TEST_F(LimErasureScene, LevelEndPaysTheRewardAndTheUnusedUnits) {
     StartLevel();
     Mode()->PressedClicks = 0;
     const int64_t before = money->Money();
+    levelActive = false; // the level flow ends the level before the payout
     moneyAnim->AnimSuccess();
     Seconds(4);
     // "basic" level reward 3, plus (3 + 1) div 2 - 0 = 2 unused units.
