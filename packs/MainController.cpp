@@ -72,8 +72,12 @@ void MainController::Build() {
 
     CacheOptions.CacheDir = DataFolder::LocalCachePath();
     CacheOptions.IconsDir = engine::Files::JoinPath(engine::Files::ResourcesDir(), "Icons");
-    CacheOptions.TimeoutSeconds = std::max(1.0, context.Settings().WebTimeoutSeconds);
-    DownloadSettings.TimeoutSeconds = std::max(1.0, context.Settings().WebTimeoutSeconds * 4);
+    // Every request has a time-out: the deployment's web time-out.
+    const double timeout = context.Settings().WebTimeoutSeconds > 0 ? context.Settings().WebTimeoutSeconds : 30.0;
+    CacheOptions.TimeoutSeconds = timeout;
+    CacheOptions.ConnectTimeoutSeconds = std::min(timeout, CacheOptions.ConnectTimeoutSeconds);
+    DownloadSettings.TimeoutSeconds = timeout;
+    DownloadSettings.ConnectTimeoutSeconds = std::min(timeout, DownloadSettings.ConnectTimeoutSeconds);
     _cache = std::make_unique<ImageCacheController>(&context.Runtime().Web(), CacheOptions);
 
     engine::Node& owned = ui.Label(screen, "OwnedTitle", context.LocaleString("name_panel_purchased_pack"),
@@ -145,7 +149,7 @@ void MainController::Load() {
     options.Web = &context.Runtime().Web();
     ::RemoteConfig* remote = context.remoteConfig();
     options.CatalogueUrl = [remote] { return remote ? remote->UrlConfig() : std::string(); };
-    options.TimeoutSeconds = std::max(1.0, context.Settings().WebTimeoutSeconds);
+    options.TimeoutSeconds = DownloadSettings.TimeoutSeconds;
     options.FilesTransfer = [] {
         LoadPackSpriteController(engine::Files::DataDir(), engine::Files::ResourcesDir()).InitFilesTransfer();
     };

@@ -223,7 +223,7 @@ std::pair<int, int> ScrollPackController::ActiveRange(const ListView& list, floa
     const float step = (list.OrientationVertical ? list.Cell.y : list.Cell.x) + list.Spacing;
     const int rowsPast = step > 0 ? static_cast<int>(std::floor(std::max(0.f, position) / step)) : 0;
     const int first = rowsPast * perRow;
-    const int from = std::max(0, first - 3 * perRow);
+    const int from = std::min(count, std::max(0, first - 3 * perRow));
     const int to = std::min(count, first + 3 * perRow + list.CountActive);
     return {from, to};
 }

@@ -1,0 +1,299 @@
+// The main screen on the headless game against a loopback content server: the tutorial for a
+// new player, the owned row and the sale grid, buying a pack (download first, coins after),
+// failed and cancelled downloads, the free re-download of an owned pack, the daily bonus, Play.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/AppHarness.h"
+#include "app/GameParts.h"
+#include "app/Header.h"
+#include "app/ScreensControllers.h"
+#include "engine/Files.h"
+#include "engine/ImageCodec.h"
+#include "engine/Json.h"
+#include "engine/ZipWriter.h"
+#include "packs/MainController.h"
+#include "packs/Pack.h"
+#include "packs/PackManager.h"
+#include "packs/PackTestSupport.h"
+#include "packs/PackView.h"
+#include "packs/PacksManager.h"
+#include "packs/ProgressController.h"
+#include "persistence/DateTime.h"
+#include "persistence/MoneyManager.h"
+#include "persistence/SaveManager.h"
+#include "support/LocalHttpServer.h"
+
+namespace {
+
+std::string SmallPng(uint8_t r, uint8_t g, uint8_t b) {
+    engine::ImageRgba image;
+    image.Width = image.Height = 64;
+    image.Pixels.resize(64 * 64 * 4);
+    for (size_t i = 0; i < image.Pixels.size(); i += 4) {
+        image.Pixels[i] = r;
+        image.Pixels[i + 1] = g;
+        image.Pixels[i + 2] = b;
+        image.Pixels[i + 3] = 255;
+    }
+    return engine::EncodePng(image);
+}
+
+class MainScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        H.options.Parts = GameParts::Default();
+        H.options.Settings.WebTimeoutSeconds = 0.6;
+        H.Paced = true;
+        Server.Serve("/icons/garden.png", SmallPng(90, 180, 110));
+        Server.Serve("/icons/planets.png", SmallPng(60, 70, 160));
+        Server.Serve("/packs/garden.zip", pack_test::PackArchive({"tree", "leaf"}));
+    }
+
+    // Starts once (the first run copies the built-in content), then writes a newer catalogue
+    // with packs on sale and starts again on it.
+    void StartWithCatalogue(int money, const std::function<void(SaveManager&)>& prefs = {}) {
+        H.StartReady();
+        auto builtIn = engine::ParseJson(*engine::Files::ReadFile(H.Data("config.json")));
+        ASSERT_TRUE(builtIn);
+        engine::Json catalogue = *builtIn;
+        catalogue["version"] = "9.0.0";
+        auto sale = [&](const std::string& id, int price, int type) {
+            pack_test::PackSpec spec{id, 1, price, type, false, Server.Url("/packs/" + id + ".zip")};
+            engine::Json json = pack_test::PackJson(spec);
+            json["url_icon"] = Server.Url("/icons/" + id + ".png");
+            json["url_promo"] = Server.Url("/icons/" + id + ".png");
+            json["title"] = {{"en", id == "garden" ? "Garden" : id == "planets" ? "Planets" : "Sports"}};
+            json["description"] = {{"en", "Forests, rivers and mountains"}};
+            catalogue["packs"].push_back(json);
+        };
+        sale("garden", 150, 2);
+        sale("planets", 300, 1);
+        sale("sports", 120, 4);
+        ASSERT_TRUE(engine::Files::WriteFileAtomic(H.Data("config.json"), engine::DumpJson(catalogue)));
+        H.Restart([money, prefs](GameApp& app) {
+            SaveManager& save = *app.Services().SaveManager;
+            save.SetTutorialPackActivity(false);
+            MoneyManager(save).SetMoneyNotSaveDate(money);
+            if (prefs) prefs(save);
+        });
+        ASSERT_TRUE(H.RunUntil([this] { return Main() && Main()->IsLoaded(); }, 5));
+        H.Seconds(0.5);
+    }
+
+    MainController* Main() {
+        engine::Node* screen = H.Find("Main");
+        return screen ? screen->GetComponent<MainController>() : nullptr;
+    }
+    // The path of the card showing a pack, in the row or the grid ("" when none).
+    std::string CardPath(const std::string& id) {
+        for (const char* list : {"Main/Row/Content", "Main/Grid/Content"}) {
+            engine::Node* content = H.Find(list);
+            if (!content) continue;
+            for (auto& child : content->Children()) {
+                auto* view = child->GetComponent<PackView>();
+                if (view && view->CurrentPack() && view->CurrentPack()->Id() == id)
+                    return std::string(list) + "/" + child->Name();
+            }
+        }
+        return "";
+    }
+    bool InRow(const std::string& id) { return CardPath(id).rfind("Main/Row", 0) == 0; }
+    int Money() { return H.Context().Money()->Money(); }
+    SaveManager& Save() { return *H.Context().SaveManager(); }
+    bool Open(const std::string& dialog) { return H.Find("Dialogs/" + dialog) != nullptr; }
+    void WaitDialogs(double seconds = 1) { H.Seconds(seconds); }
+    void Shot(const std::string& name) {
+        if (const char* dir = std::getenv("GLIMMO_SHOTS")) {
+            auto image = H.runtime->Capture();
+            if (image) engine::Files::WriteFileAtomic(engine::Files::JoinPath(dir, name + ".png"), engine::EncodePng(*image));
+        }
+    }
+    // Taps the card of a pack on sale, then the purchase dialog's buy button.
+    void Buy(const std::string& id) {
+        const std::string card = CardPath(id);
+        ASSERT_FALSE(card.empty()) << id;
+        H.Tap(card + "/Face");
+        ASSERT_TRUE(H.RunUntil([this] { return Open("PurchasedDialog/Content/ButtonOne"); }, 3));
+        H.Seconds(0.5);
+        H.Tap("Dialogs/PurchasedDialog/Content/ButtonOne");
+    }
+
+    glimmo_test::AppHarness H;
+    LocalHttpServer Server;
+};
+
+TEST_F(MainScreenTest, NewPlayerLandsInTheTutorialPack) {
+    H.options.Parts = GameParts::Default();
+    H.StartReady();
+    ASSERT_TRUE(H.RunUntil([this] { return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Game; }, 3));
+    EXPECT_TRUE(Save().TutorialPackActivity());
+}
+
+TEST_F(MainScreenTest, ProgressElsewhereSkipsTheTutorial) {
+    H.StartReady();
+    H.Restart([](GameApp& app) { app.Services().SaveManager->SetCurrentLevelPack("animals", 3, "de", false); });
+    H.Seconds(1);
+    EXPECT_EQ(H.Context().ScreensControllers->CurrentScreen(), ScreensControllers::Screens::Main);
+    EXPECT_FALSE(Save().TutorialPackActivity());
+}
+
+TEST_F(MainScreenTest, ShowsOwnedPacksInTheRowAndPacksOnSaleInTheGrid) {
+    StartWithCatalogue(500);
+    EXPECT_EQ(H.Context().ScreensControllers->CurrentScreen(), ScreensControllers::Screens::Main);
+    EXPECT_TRUE(InRow("animals"));
+    EXPECT_TRUE(InRow("food"));
+    EXPECT_EQ(CardPath("garden").rfind("Main/Grid", 0), 0u);
+    EXPECT_EQ(CardPath("planets").rfind("Main/Grid", 0), 0u);
+    // A paid pack on sale has no ribbon; a sale pack has its ribbon and price.
+    EXPECT_FALSE(H.Find(CardPath("sports") + "/Ribbon")->ActiveSelf());
+    EXPECT_TRUE(H.Find(CardPath("garden") + "/Ribbon")->ActiveSelf());
+    EXPECT_NE(H.TextAt(CardPath("garden") + "/Face/Price/Label").find("150"), std::string::npos);
+    EXPECT_EQ(H.TextAt(CardPath("animals") + "/Face/Progress"), "0%");
+    // The web icons arrive and are cached on disk under their cache names.
+    ASSERT_TRUE(H.RunUntil([this] { return engine::Files::Exists(H.Data("LocalCache/iconsgarden.png")); }, 3));
+    H.Seconds(0.3);
+    Shot("main_screen");
+}
+
+TEST_F(MainScreenTest, BuyingAtExactlyTheBalanceDownloadsThenChargesThenOpens) {
+    StartWithCatalogue(150);
+    Buy("garden");
+    Shot("purchase_dialog");
+    // The coins stay until the pack is in place.
+    ASSERT_TRUE(H.RunUntil([this] { return Open("ProgressLoadPackDialog"); }, 3));
+    EXPECT_EQ(Money(), 150);
+    ASSERT_TRUE(H.RunUntil([this] { return Save().GetPurchasedPack("garden"); }, 6));
+    EXPECT_EQ(Money(), 0);
+    EXPECT_TRUE(PackManager::Exists("garden"));
+    EXPECT_TRUE(InRow("garden"));
+    ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 3));
+    H.Seconds(1);
+    EXPECT_EQ(Main()->progressController->CurrentPack()->Id(), "garden");
+    EXPECT_TRUE(H.Find("Main/Progress/Panel/Play")->ActiveSelf());
+    Shot("progress_panel");
+    // Play hands the pack to the level flow.
+    H.Tap("Main/Progress/Panel/Play");
+    ASSERT_TRUE(H.RunUntil([this] { return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Game; }, 3));
+}
+
+TEST_F(MainScreenTest, NotEnoughCoinsOpensTheCoinStoreAndDownloadsNothing) {
+    StartWithCatalogue(149);
+    Buy("garden");
+    ASSERT_TRUE(H.RunUntil([this] { return Open("BuyMoneyDialog"); }, 3));
+    EXPECT_EQ(Server.RequestCount("/packs/garden.zip"), 0);
+    EXPECT_EQ(Money(), 149);
+}
+
+TEST_F(MainScreenTest, FailedDownloadsShowTheErrorAndTakeNothing) {
+    struct Case {
+        const char* Name;
+        std::function<void(LocalHttpServer&)> Serve;
+    };
+    engine::ZipWriter slip;
+    slip.Add("levels.json", pack_test::LevelsJson({"tree"}));
+    slip.Add("../../evil.jpg", "x");
+    const std::string slipZip = slip.Finish();
+    engine::ZipWriter noLevels;
+    noLevels.Add("tree.jpg", "x");
+    const std::string noLevelsZip = noLevels.Finish();
+    const std::string good = pack_test::PackArchive({"tree"});
+    const Case cases[] = {
+        {"404", [](LocalHttpServer& s) { s.ServeStatus("/packs/garden.zip", 404); }},
+        {"time-out", [good](LocalHttpServer& s) { s.ServeDelayed("/packs/garden.zip", good, 3); }},
+        {"cut body", [good](LocalHttpServer& s) { s.ServeTruncated("/packs/garden.zip", good, good.size() / 2); }},
+        {"zip-slip", [slipZip](LocalHttpServer& s) { s.Serve("/packs/garden.zip", slipZip); }},
+        {"no levels file", [noLevelsZip](LocalHttpServer& s) { s.Serve("/packs/garden.zip", noLevelsZip); }},
+    };
+    StartWithCatalogue(400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Serve(Server);
+        Buy("garden");
+        ASSERT_TRUE(H.RunUntil([this] { return Open("ErrorDialog"); }, 5));
+        EXPECT_EQ(Money(), 400);
+        EXPECT_FALSE(Save().GetPurchasedPack("garden"));
+        EXPECT_FALSE(PackManager::Exists("garden"));
+        EXPECT_FALSE(engine::Files::Exists(H.Data("../evil.jpg")));
+        H.Context().DialogController->CloseInPop();
+        ASSERT_TRUE(H.RunUntil([this] { return !H.Context().DialogController->IsDialogOpened(); }, 3));
+        H.Seconds(0.5);
+    }
+}
+
+TEST_F(MainScreenTest, ClosingTheProgressDialogCancelsTheDownload) {
+    Server.ServeSlowly("/packs/garden.zip", pack_test::PackArchive({"tree"}) + std::string(64 * 1024, 'x'), 1024, 0.05);
+    H.options.Settings.WebTimeoutSeconds = 30;
+    StartWithCatalogue(400);
+    Buy("garden");
+    ASSERT_TRUE(H.RunUntil([this] { return Open("ProgressLoadPackDialog") && Server.RequestCount("/packs/garden.zip") > 0; }, 3));
+    H.Seconds(0.4);
+    H.Tap("Dialogs/ProgressLoadPackDialog/Content/Close");
+    H.Seconds(3);
+    EXPECT_FALSE(H.Context().DialogController->IsDialogOpened());
+    EXPECT_EQ(Money(), 400);
+    EXPECT_FALSE(Save().GetPurchasedPack("garden"));
+    EXPECT_EQ(Main()->Downloads()->RunningCount(), 0u);
+}
+
+TEST_F(MainScreenTest, OwnedPackWithoutItsFolderDownloadsAgainForFree) {
+    StartWithCatalogue(400, [](SaveManager& save) { save.SetPurchasedPack("garden", true); });
+    ASSERT_TRUE(InRow("garden"));
+    ASSERT_FALSE(PackManager::Exists("garden"));
+    H.Tap(CardPath("garden") + "/Face");
+    ASSERT_TRUE(H.RunUntil([this] { return PackManager::Exists("garden"); }, 5));
+    ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
+    EXPECT_EQ(Money(), 400);
+    EXPECT_EQ(Server.RequestCount("/packs/garden.zip"), 1);
+}
+
+TEST_F(MainScreenTest, TappingTheOpenPackAgainClosesThePanelAndCardsScale) {
+    StartWithCatalogue(0);
+    H.Tap(CardPath("animals") + "/Face");
+    ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 2));
+    H.Seconds(1);
+    EXPECT_GT(H.Find(CardPath("animals"))->LocalScale().x, 1.01f);
+    EXPECT_LT(H.Find(CardPath("food"))->LocalScale().x, 0.99f);
+    H.Tap(CardPath("animals") + "/Face");
+    H.Seconds(1);
+    EXPECT_FALSE(Main()->progressController->Activity());
+    EXPECT_NEAR(H.Find(CardPath("food"))->LocalScale().x, 1.f, 0.01f);
+}
+
+TEST_F(MainScreenTest, FinishedPackShowsRepeated) {
+    StartWithCatalogue(0, [](SaveManager& save) { save.SetCurrentLevelPack("animals", 101, save.CurrentLanguage(), false); });
+    EXPECT_EQ(H.TextAt(CardPath("animals") + "/Face/Progress"), "100%");
+    EXPECT_TRUE(H.Find(CardPath("animals") + "/Face/Done")->ActiveSelf());
+    H.Tap(CardPath("animals") + "/Face");
+    H.Seconds(1.5);
+    EXPECT_FALSE(H.Find("Main/Progress/Panel/Play")->ActiveSelf());
+    ASSERT_TRUE(H.Find("Main/Progress/Panel/Repeated")->ActiveSelf());
+    H.Tap("Main/Progress/Panel/Repeated");
+    ASSERT_TRUE(H.RunUntil([this] { return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Game; }, 3));
+    EXPECT_TRUE(Save().ActivityCurrentLevelPackRepeatedPassage("animals"));
+    EXPECT_EQ(Save().GetCurrentLevelPack("animals"), 101);
+}
+
+TEST_F(MainScreenTest, DailyBonusIsGrantedOncePerDay) {
+    StartWithCatalogue(10);
+    // The first run sets the first bonus a day later.
+    EXPECT_FALSE(Open("MoneyDialog"));
+    H.Restart([](GameApp& app) {
+        SaveManager& save = *app.Services().SaveManager;
+        save.SetTutorialPackActivity(false);
+        save.SetNextDateBonus(save.Now().AddDays(-1));
+    });
+    ASSERT_TRUE(H.RunUntil([this] { return Open("MoneyDialog/Content/ButtonOne"); }, 3));
+    H.Seconds(0.5);
+    const int before = Money();
+    H.Tap("Dialogs/MoneyDialog/Content/ButtonOne");
+    ASSERT_TRUE(H.RunUntil([this, before] { return Money() == before + H.Context().Setting->dailyBonus; }, 3));
+    H.Restart();
+    H.Seconds(1);
+    EXPECT_FALSE(Open("MoneyDialog"));
+    EXPECT_EQ(Money(), before + H.Context().Setting->dailyBonus);
+}
+
+} // namespace
