@@ -30,7 +30,7 @@ constexpr int MaxReward = 10000;
 constexpr int MaxUnits = 100000;
 } // namespace
 
-PanelManager::Panel PanelLimErasureController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
+PanelManager::Panel PanelLimErasureController::Create(engine::Node& parent, HiddenPictureController&) {
     engine::Node& panel = parent.AddChild("PanelLimErasure");
     panel.Stretch();
     auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
@@ -40,8 +40,8 @@ PanelManager::Panel PanelLimErasureController::Create(engine::Node& parent, Hidd
     auto& back = gauge.AddComponent<engine::Image>(engine::Sprite::Sliced(rounded, 22), engine::Color::Hex(0xD9DDE8));
     back.SetType(engine::Image::Type::Sliced);
     engine::Node& fill = gauge.AddChild("Fill");
-    fill.Stretch(4, 4, 4, 4);
-    auto& front = fill.AddComponent<engine::Image>(engine::Sprite::Whole(rounded), engine::Color::Hex(0x4CB5F5));
+    fill.Stretch(10, 8, 10, 8);
+    auto& front = fill.AddComponent<engine::Image>(engine::Color::Hex(0x4CB5F5));
     front.SetFill(engine::Image::FillMethod::Horizontal, 1);
     auto& view = panel.AddComponent<PanelErasureView>(back, front);
     auto& controller = panel.AddComponent<PanelLimErasureController>(view, group);
@@ -50,7 +50,6 @@ PanelManager::Panel PanelLimErasureController::Create(engine::Node& parent, Hidd
         if (!app || !app->Sounds) return nullptr;
         return app->Sounds->GetClip(GameModeController::GameMode::LimitedErasure);
     };
-    (void)hiddenPicture;
     return {&controller, &panel};
 }
 
