@@ -1,0 +1,182 @@
+// The level flow end to end on the headless game: a pack opened from the main screen, its
+// level played from the covered picture to the solved word and on to the next, left half
+// played and resumed, and packs that end at once.
+#include "e2e/FlowHarness.h"
+
+#include "engine/Prefs.h"
+#include "picture/HiddenPictureController.h"
+#include "picture/PictureController.h"
+#include "picture/PictureFadeController.h"
+#include "picture/PixelBuffer.h"
+#include "gameplay/GameScreenBuilder.h"
+
+using namespace flow_test;
+
+namespace {
+
+class LevelFlow : public FlowHarness {
+protected:
+    PictureController& Picture() { return *F().GetNode().GetComponent<GameScreenBuilder>()->Picture(); }
+    // Share of the cover that is open (0..1).
+    float OpenShare() { return Picture().HiddenPicture().Pixels().OpenArea(); }
+};
+
+TEST_F(LevelFlow, PlaysALevelFromTheCoverToTheSolvedWordAndOnToTheNext) {
+    OpenPack("animals");
+    GameController& f = F();
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "inited"}));
+    EXPECT_TRUE(f.activityGame);
+    EXPECT_EQ(f.LevelNumber, 0);
+    EXPECT_EQ(Word(), "CAT");
+    EXPECT_EQ(h.TextAt("Game/Header/Level/Text"), "Level 1");
+    EXPECT_EQ(h.TextAt("Game/Header/BackAndPack/PackName"), "Animals");
+    EXPECT_FALSE(f.Sequence.ButtonPressed()) << "the level start must give input back";
+
+    // The cover opens where it is tapped; letters go into the row.
+    const float covered = OpenShare();
+    TapCover(256, 256);
+    h.Seconds(0.5);
+    EXPECT_GT(OpenShare(), covered);
+    Script("type C A\nwait 0.3\n");
+    EXPECT_EQ(RowText(), "CA_");
+    Shot("flow_mid_level.png");
+
+    events.clear();
+    Script("solve\nwait 1.6\n");
+    EXPECT_EQ(RowText(), "CAT");
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "success"}));
+    EXPECT_FALSE(f.activityGame);
+    EXPECT_FALSE(f.IsTimerRunning());
+    EXPECT_FALSE(f.Sequence.ButtonPressed()) << "the success animation must give input back";
+    Shot("flow_success.png");
+
+    // Progress is stored, the level's state is gone.
+    engine::Prefs& prefs = h.Prefs();
+    EXPECT_EQ(prefs.GetInt(LevelKey("animals"), -1), 1);
+    EXPECT_EQ(prefs.GetInt(SecondsKey("animals"), -1), 0);
+    EXPECT_EQ(prefs.GetString(OpenKey("animals"), "x"), "");
+    EXPECT_EQ(prefs.GetString(TapKey("animals"), "x"), "");
+    EXPECT_FALSE(engine::Files::Exists(StateFile("animals")));
+
+    // Continue: the next level, fresh.
+    events.clear();
+    h.Tap("Game/Continue");
+    h.Seconds(0.6);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "inited", "next"}));
+    EXPECT_EQ(f.LevelNumber, 1);
+    EXPECT_EQ(f.CurrentLevel->NumberLevel, 1);
+    EXPECT_EQ(h.TextAt("Game/Header/Level/Text"), "Level 2");
+    EXPECT_EQ(RowText().find_first_not_of('_'), std::string::npos) << RowText();
+    EXPECT_FALSE(h.Find("Game/Continue")->ActiveSelf());
+    EXPECT_TRUE(f.activityGame);
+    EXPECT_LT(OpenShare(), covered + 0.001f) << "the next level starts fully covered";
+}
+
+TEST_F(LevelFlow, LeavingMidLevelAndComingBackRestoresSecondsLettersAndCover) {
+    OpenPack("animals");
+    GameController& f = F();
+    TapCover(200, 300);
+    TapCover(330, 200);
+    h.Seconds(0.6);
+    // A letter opened by a hint (locked in its slot) and one placed by hand.
+    f.CharController->OnClickChar(2, true, false);
+    Script("type C\nwait 0.3\n");
+    ASSERT_EQ(RowText(), "C_T");
+    h.Seconds(4);
+    const int seconds = f.SecondGame();
+    ASSERT_GE(seconds, 4);
+    const float open = OpenShare();
+    const std::string cover = Picture().GetDrawState();
+
+    events.clear();
+    h.Tap("Game/Header/BackAndPack/Back");
+    WaitForMainScreen();
+    EXPECT_EQ(events, (std::vector<std::string>{"back"}));
+    engine::Prefs& prefs = h.Prefs();
+    EXPECT_EQ(prefs.GetInt(SecondsKey("animals"), -1), seconds);
+    EXPECT_EQ(prefs.GetString(OpenKey("animals")), "fft");
+    EXPECT_EQ(prefs.GetString(TapKey("animals")), "2");
+    EXPECT_TRUE(engine::Files::Exists(StateFile("animals")));
+    EXPECT_EQ(prefs.GetInt(LevelKey("animals"), 0), 0);
+
+    // Back after a restart of the game: the same level as it was left.
+    StartGame();
+    OpenPack("animals");
+    GameController& again = F();
+    EXPECT_EQ(again.LevelNumber, 0);
+    EXPECT_EQ(again.SecondGame(), seconds + 1);
+    EXPECT_EQ(RowText(), "__T") << "the hint's letter comes back, the hand-placed one does not";
+    EXPECT_TRUE(again.AnswerController->GetChars()[2]->ActivityBlock);
+    EXPECT_TRUE(again.IsUseHint);
+    EXPECT_NEAR(OpenShare(), open, 0.0005f);
+    EXPECT_EQ(Picture().GetDrawState(), cover);
+    // Two free taps were used: three are left.
+    EXPECT_EQ(Picture().GetClicks(), "3");
+}
+
+TEST_F(LevelFlow, AStoredLevelOf101EndsThePackAtOnce) {
+    h.Prefs().SetInt(LevelKey("animals"), 101);
+    StartPack("animals");
+    WaitForMainScreen();
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "back", "packDone"}));
+    EXPECT_FALSE(F().IsLevelBuilt());
+    EXPECT_FALSE(F().Sequence.ButtonPressed());
+    ASSERT_EQ(h.Dialogs().OpenCount(), 1u);
+    EXPECT_EQ(h.Prefs().GetInt(LevelKey("animals")), 101) << "the progress stays";
+    EXPECT_FALSE(h.Prefs().HasKey(SecondsKey("animals")));
+    // The main screen still works: the pack can be opened again.
+    h.Dialogs().CloseInPop();
+    h.Seconds(0.6);
+    events.clear();
+    StartPack("animals");
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "back", "packDone"}));
+}
+
+TEST_F(LevelFlow, TheRepeatedPassageStoresItsOwnLevel) {
+    SaveManager& saves = Saves();
+    saves.SetCurrentLevelPack("animals", 75);
+    saves.SetActivityCurrentLevelPackRepeatedPassage("animals", true);
+    saves.SetCurrentLevelPackRepeatedPassage("animals", 3);
+    OpenPack("animals");
+    GameController& f = F();
+    EXPECT_TRUE(f.IsReusingPack());
+    EXPECT_EQ(f.LevelNumber, 3);
+    Script("solve\nwait 1.6\n");
+    EXPECT_EQ(saves.GetCurrentLevelPackRepeatedPassage("animals"), 4);
+    EXPECT_EQ(saves.GetCurrentLevelPack("animals"), 75);
+    h.Tap("Game/Continue");
+    h.Seconds(0.6);
+    EXPECT_EQ(f.LevelNumber, 4);
+}
+
+TEST_F(LevelFlow, TheLastLevelOfAPackEndsInThePackEndDialog) {
+    Saves().SetCurrentLevelPack("animals", 74); // the last of its 75 levels
+    OpenPack("animals");
+    EXPECT_EQ(F().LevelNumber, 74);
+    h.Seconds(3);
+    Script("solve\nwait 1.6\n");
+    events.clear();
+    h.Tap("Game/Continue");
+    WaitForMainScreen();
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "back", "packDone", "next"}));
+    EXPECT_EQ(h.Dialogs().OpenCount(), 1u);
+    EXPECT_EQ(Saves().GetCurrentLevelPack("animals"), 75);
+    // The solved level's seconds are handed to no one.
+    EXPECT_EQ(h.Prefs().GetInt(SecondsKey("animals"), -1), 0);
+}
+
+TEST_F(LevelFlow, LeavingTheSuccessScreenHandsNoSecondsToTheNextLevel) {
+    OpenPack("animals");
+    h.Seconds(5);
+    Script("solve\nwait 1.6\n");
+    h.Seconds(3);
+    h.Tap("Game/Header/BackAndPack/Back");
+    WaitForMainScreen();
+    EXPECT_EQ(h.Prefs().GetInt(SecondsKey("animals"), -1), 0);
+    EXPECT_FALSE(engine::Files::Exists(StateFile("animals")));
+    OpenPack("animals");
+    EXPECT_EQ(F().LevelNumber, 1);
+    EXPECT_EQ(F().SecondGame(), 1);
+}
+
+} // namespace
