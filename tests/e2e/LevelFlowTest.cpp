@@ -37,6 +37,8 @@ TEST_F(LevelFlow, PlaysALevelFromTheCoverToTheSolvedWordAndOnToTheNext) {
     TapCover(256, 256);
     h.Seconds(0.5);
     EXPECT_GT(OpenShare(), covered);
+    for (auto [x, y] : {std::pair{150.f, 380.f}, {380.f, 150.f}, {380.f, 380.f}}) TapCover(x, y);
+    h.Seconds(0.5);
     Script("type C A\nwait 0.3\n");
     EXPECT_EQ(RowText(), "CA_");
     Shot("flow_mid_level.png");
