@@ -39,10 +39,9 @@ using P = ColorsPaletteController;
 // Canvas units from the screen's top (the header is 136 high).
 constexpr float OwnedTitleTop = 150;
 constexpr float RowTop = 196;
-constexpr float RowHeight = 344;
-constexpr engine::Vec2 RowCell{250, 316};
-constexpr float SaleTitleTop = 548;
-constexpr float GridTop = 596;
+constexpr float RowHeight = 392;
+constexpr float SaleTitleTop = 596;
+constexpr float GridTop = 644;
 constexpr int TutorialLevels = 5;
 } // namespace
 
@@ -100,7 +99,7 @@ void MainController::Build() {
     }
     if (_lists) {
         if (screen.Size().x <= 0) screen.SetRootRect({720, 1280});
-        _lists->Build(screen, RowTop, RowHeight, RowCell, GridTop, gridCell);
+        _lists->Build(screen, RowTop, RowHeight, gridCell, GridTop, gridCell);
         _lists->OnClickOwned = [this](Pack& pack) {
             if (Sequence.ButtonPressed()) return;
             if (_packs) _packs->OnPackCardClick(pack);
@@ -164,6 +163,11 @@ void MainController::Load() {
             if (_lists) _lists->SetFirst(*_weekly);
         }
     }
+
+    // The section titles (the string tables are in force by now).
+    for (auto [name, key] : {std::pair{"OwnedTitle", "name_panel_purchased_pack"}, std::pair{"SaleTitle", "name_panel_sale_pack"}})
+        if (engine::Node* title = GetNode().FindChild(name))
+            if (auto* text = title->GetComponent<engine::Text>()) text->SetText(context.LocaleString(key));
 
     _loaded = true;
     TutorialDecision();

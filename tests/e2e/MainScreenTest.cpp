@@ -13,6 +13,7 @@
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/Json.h"
+#include "engine/ScrollView.h"
 #include "engine/ZipWriter.h"
 #include "packs/MainController.h"
 #include "packs/Pack.h"
@@ -100,6 +101,15 @@ protected:
         }
         return "";
     }
+    // Scrolls the card's list to it and taps it.
+    void TapCard(const std::string& id) {
+        const std::string card = CardPath(id);
+        ASSERT_FALSE(card.empty()) << id;
+        const std::string list = card.substr(0, card.find("/Content"));
+        H.Find(list)->GetComponent<engine::ScrollView>()->ScrollTo(*H.Find(card));
+        H.Step(3);
+        H.Tap(card + "/Face");
+    }
     bool InRow(const std::string& id) { return CardPath(id).rfind("Main/Row", 0) == 0; }
     int Money() { return H.Context().Money()->Money(); }
     SaveManager& Save() { return *H.Context().SaveManager(); }
@@ -113,9 +123,7 @@ protected:
     }
     // Taps the card of a pack on sale, then the purchase dialog's buy button.
     void Buy(const std::string& id) {
-        const std::string card = CardPath(id);
-        ASSERT_FALSE(card.empty()) << id;
-        H.Tap(card + "/Face");
+        TapCard(id);
         ASSERT_TRUE(H.RunUntil([this] { return Open("PurchasedDialog/Content/ButtonOne"); }, 3));
         H.Seconds(0.5);
         H.Tap("Dialogs/PurchasedDialog/Content/ButtonOne");
@@ -242,7 +250,7 @@ TEST_F(MainScreenTest, OwnedPackWithoutItsFolderDownloadsAgainForFree) {
     StartWithCatalogue(400, [](SaveManager& save) { save.SetPurchasedPack("garden", true); });
     ASSERT_TRUE(InRow("garden"));
     ASSERT_FALSE(PackManager::Exists("garden"));
-    H.Tap(CardPath("garden") + "/Face");
+    TapCard("garden");
     ASSERT_TRUE(H.RunUntil([this] { return PackManager::Exists("garden"); }, 5));
     ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
     EXPECT_EQ(Money(), 400);
