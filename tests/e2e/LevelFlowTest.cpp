@@ -17,6 +17,22 @@ namespace {
 class LevelFlow : public FlowHarness {
 protected:
     PictureController& Picture() { return *F().GetNode().GetComponent<GameScreenBuilder>()->Picture(); }
+    // The analytics records of one event, as the stand-in service wrote them.
+    std::vector<std::string> Records(const std::string& name) {
+        h.Seconds(0.3); // one record a frame
+        std::vector<std::string> out;
+        auto text = engine::Files::ReadFile(h.Data("analytics_metrica.jsonl"));
+        if (!text) return out;
+        size_t at = 0;
+        while (at < text->size()) {
+            size_t end = text->find('\n', at);
+            if (end == std::string::npos) end = text->size();
+            std::string line = text->substr(at, end - at);
+            if (line.find("\"name\":\"" + name + "\"") != std::string::npos) out.push_back(line);
+            at = end + 1;
+        }
+        return out;
+    }
     // Share of the cover that is open (0..1).
     float OpenShare() { return Picture().HiddenPicture().Pixels().OpenArea(); }
 };
@@ -39,7 +55,14 @@ TEST_F(LevelFlow, PlaysALevelFromTheCoverToTheSolvedWordAndOnToTheNext) {
     EXPECT_GT(OpenShare(), covered);
     for (auto [x, y] : {std::pair{150.f, 380.f}, {380.f, 150.f}, {380.f, 380.f}}) TapCover(x, y);
     h.Seconds(0.5);
-    Script("type C A\nwait 0.3\n");
+    Script("type C T\nwait 0.3\n");
+    EXPECT_EQ(RowText(), "CT_");
+    // Each letter placed is reported with whether it is right where it went.
+    std::vector<std::string> selected = Records("select_letter");
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_NE(selected[0].find(R"("letter":"c","isSuccess":"true","word":"cat")"), std::string::npos) << selected[0];
+    EXPECT_NE(selected[1].find(R"("letter":"t","isSuccess":"false")"), std::string::npos) << selected[1];
+    Script("tap Game/Chars/Back\nwait 0.5\ntype A\nwait 0.3\n");
     EXPECT_EQ(RowText(), "CA_");
     Shot("flow_mid_level.png");
 
@@ -162,6 +185,9 @@ TEST_F(LevelFlow, TheLastLevelOfAPackEndsInThePackEndDialog) {
     WaitForMainScreen();
     EXPECT_EQ(events, (std::vector<std::string>{"start", "back", "packDone", "next"}));
     EXPECT_EQ(h.Dialogs().OpenCount(), 1u);
+    std::vector<std::string> finished = Records("pack_finished");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_NE(finished[0].find(R"({"pack":"animals","isEvent":"false"})"), std::string::npos) << finished[0];
     EXPECT_EQ(Saves().GetCurrentLevelPack("animals"), 75);
     // The solved level's seconds are handed to no one.
     EXPECT_EQ(h.Prefs().GetInt(SecondsKey("animals"), -1), 0);
