@@ -4,12 +4,14 @@
 
 #include "engine/Log.h"
 #include "picture/modes/PanelClicksController.h"
+#include "picture/modes/PanelGridController.h"
 #include "picture/modes/PanelVacuumController.h"
 #include "picture/modes/PanelLimErasureController.h"
 #include "picture/modes/PanelPuzzleController.h"
 
 PanelManager::PanelManager() {
     Register(GameMode::Clicks, &PanelClicksController::Create);
+    Register(GameMode::Grid, &PanelGridController::Create);
     Register(GameMode::Vacuum, &PanelVacuumController::Create);
     Register(GameMode::LimitedErasure, &PanelLimErasureController::Create);
     Register(GameMode::Puzzle, &PanelPuzzleController::Create);

@@ -1,0 +1,121 @@
+#include "picture/modes/PanelGridController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "economy/MoneyAnimView.h"
+#include "engine/CanvasGroup.h"
+#include "engine/HorizontalLayoutGroup.h"
+#include "engine/Log.h"
+#include "engine/NodeTweens.h"
+#include "engine/TweenManager.h"
+#include "gameplay/ModesSetting.h"
+#include "gameplay/Setting.h"
+#include "picture/GridDrawAnim.h"
+#include "picture/HiddenPictureController.h"
+#include "picture/PictureFadeController.h"
+#include "picture/TapSaveString.h"
+#include "picture/modes/PanelGridView.h"
+
+namespace {
+constexpr const char* Tag = "PanelGridController";
+constexpr const char* Key = ModesSettingKeys::Grid;
+constexpr int MaxCost = 1000000;
+constexpr int MaxReward = 10000;
+} // namespace
+
+PanelManager::Panel PanelGridController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
+    engine::Node& panel = parent.AddChild("PanelGrid");
+    panel.Stretch();
+    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
+    engine::Node& row = panel.AddChild("Row");
+    row.Stretch(10, 0, 10, 0);
+    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(10);
+    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
+    engine::Node& pool = panel.AddChild("Pool");
+    pool.SetActive(false);
+    PictureArt& art = hiddenPicture.Art();
+    auto& view = panel.AddComponent<PanelGridView>(row, layout, pool, art.Get("art/marker_off.png"),
+                                                   art.Get("art/marker_on.png"));
+    auto& controller = panel.AddComponent<PanelGridController>(view, group);
+    return {&controller, &panel};
+}
+
+void PanelGridController::Init(HiddenPictureController& hiddenPicture, const ModesSetting& modesSetting) {
+    Bind(hiddenPicture, modesSetting);
+    _view.Attach(hiddenPicture);
+    ResetState();
+    _group.SetAlpha(0);
+    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
+    else _group.SetAlpha(1);
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+}
+
+void PanelGridController::ResetState() {
+    const ModesSetting* modes = Modes();
+    if (!modes) return;
+    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
+    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
+    const int maxClicks = modes->Get<int>(Key, ModesSettingKeys::MaxClicks);
+    _maxClickCount = std::clamp(maxClicks, 1, MaxClicksLimit);
+    if (_maxClickCount != maxClicks)
+        engine::Log::Error(Tag, "max_clicks " + std::to_string(maxClicks) + " is out of range; using " +
+                                    std::to_string(_maxClickCount));
+    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
+    _view.SetData(_levelReward, MaxFreeClicks);
+    _view.Clear();
+    PressedClicks = 0;
+}
+
+void PanelGridController::LoadData(const std::string& data) {
+    auto count = TapSaveString::ParseCount(data);
+    if (!count) {
+        engine::Log::Error(Tag, "tap state \"" + data.substr(0, 40) + "\" is not a count; the level starts fresh");
+        return;
+    }
+    const int used = std::min(*count, MaxFreeClicks);
+    _view.SetProgress(_view.SelectedCount - used);
+    PressedClicks += used;
+}
+
+int PanelGridController::Lines() const {
+    HiddenPictureController* hidden = HiddenPicture();
+    const int lines = hidden ? hidden->Context().Settings.gameSettings.gridLinesCount : 13;
+    return std::clamp(lines, 1, MaxLines);
+}
+
+float PanelGridController::ThicknessUnit(int width, int height, int maxClicks, int lines) {
+    if (maxClicks < 1 || lines < 1 || width <= 0 || height <= 0) return 0;
+    const double n = maxClicks;
+    const double nLines = static_cast<double>(maxClicks) * static_cast<double>(lines);
+    return static_cast<float>(std::max(width, height) * 12.0 / ((n + 1) * nLines * (2 * n + 1)));
+}
+
+int PanelGridController::HalfThickness(int k) const {
+    HiddenPictureController* hidden = HiddenPicture();
+    if (!hidden) return 0;
+    const PixelBuffer& px = hidden->Pixels();
+    const double half = static_cast<double>(ThicknessUnit(px.Width(), px.Height(), _maxClickCount, Lines())) * k * k;
+    // Beyond the cover's width the primitive caps it anyway.
+    return static_cast<int>(std::min(half, static_cast<double>(std::max(px.Width(), px.Height()))));
+}
+
+void PanelGridController::Draw(const ImageClickInfo& info) {
+    HiddenPictureController* hidden = HiddenPicture();
+    if (!hidden) return;
+    PictureContext& ctx = hidden->Context();
+    if (info.IsPaid) {
+        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(info.ClickPoint));
+        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
+    } else {
+        _view.FreeClick();
+    }
+    if (!GetNode().ActiveInHierarchy()) return;
+    if (PressedClicks > _maxClickCount) return; // the net is as thick as it gets
+    ++PressedClicks;
+    PictureFadeController& fade = hidden->Fade();
+    fade.AddAnim(std::make_unique<GridDrawAnim>(fade.Pixels(), HalfThickness(PressedClicks), Lines()));
+    if (ctx.Services.PlayPictureTap) ctx.Services.PlayPictureTap(GameModeController::GameMode::Grid);
+}
