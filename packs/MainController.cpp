@@ -109,7 +109,7 @@ void MainController::Build() {
         _lists->OnClickSale = [this](Pack& pack) { OnClickPack(pack); };
     }
 
-    progressController = &ProgressController::Build(screen, ui, GridTop - 40, 24);
+    progressController = &ProgressController::Build(screen, ui, SaleTitleTop - 8, 24);
     progressController->ManagerSingletons = &context;
     progressController->ImageCache = _cache.get();
     progressController->ShowedDelay = setting.showedDelay;

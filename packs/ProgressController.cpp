@@ -156,9 +156,10 @@ bool ProgressController::SetPackages(Pack& pack, PlayAction startClick, engine::
         }
         const engine::Vec2 position = node.AnchoredPosition();
         const engine::Vec2 pivot = node.Pivot();
-        const engine::Vec2 size = node.Size();
+        // The rectangle stays where it is: only the point it grows from moves.
+        const engine::Vec2 sizeDelta = node.SizeDelta();
         node.SetPivot({pivotX, pivot.y});
-        node.SetAnchoredPosition({position.x + (pivotX - pivot.x) * size.x, position.y});
+        node.SetAnchoredPosition({position.x + (pivotX - pivot.x) * sizeDelta.x, position.y});
         engine::tw::Kill(node);
         Panel->SetLocalScale(1);
         node.SetLocalScale(0);
