@@ -1,6 +1,6 @@
 // The cover's hot operations against plain reference versions on the same input: a growing
-// hole (the Clicks tap, free and paid), a capsule stroke, the uncovered share, the recount of
-// a restored state, the state PNG, and the frame upload of a tap. Before timing, every pair
+// hole (the Clicks tap, free and paid), a capsule stroke, the uncovered share, the state PNG,
+// and the frames of a tap with their uploads. Before timing, every pair
 // is run once and its outputs compared; a mismatch stops the program. The ratios
 // (reference time / our time) are printed after the table.
 #include <benchmark/benchmark.h>
@@ -123,23 +123,6 @@ void BM_OpenArea(benchmark::State& state) {
     }
 }
 
-// --- the recount of a restored state --------------------------------------------------------
-
-int CountByBytes(const std::vector<uint8_t>& rgba) {
-    int n = 0;
-    for (size_t i = 3; i < rgba.size(); i += 4) n += rgba[i] == 0;
-    return n;
-}
-
-template <bool Fast>
-void BM_Recount(benchmark::State& state) {
-    const PixelBuffer b = HalfOpen();
-    for (auto _ : state) {
-        int n = Fast ? PixelBuffer::CountOpen(b.Pixels()) : CountByBytes(b.Pixels());
-        benchmark::DoNotOptimize(n);
-    }
-}
-
 // --- the state PNG --------------------------------------------------------------------------
 
 // The plain way: turn the cover rows into an image top row first, then encode at zlib's
@@ -239,7 +222,6 @@ void CheckAll() {
     }
     PixelBuffer h = HalfOpen();
     if (h.OpenArea() != PrimitiveReference::OpenAreaByScan(h)) Fail("uncovered share");
-    if (PixelBuffer::CountOpen(h.Pixels()) != CountByBytes(h.Pixels())) Fail("recount");
     h.UpdateTexture();
     auto fast = engine::DecodePng(FastState(h)), ref = engine::DecodePng(ReferenceState(h));
     if (!fast || !ref || fast->Pixels != ref->Pixels) Fail("state PNG");
@@ -278,8 +260,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Capsule/reference", BM_Capsule<false>);
     benchmark::RegisterBenchmark("OpenArea/fast", BM_OpenArea<true>);
     benchmark::RegisterBenchmark("OpenArea/reference", BM_OpenArea<false>);
-    benchmark::RegisterBenchmark("Recount/fast", BM_Recount<true>);
-    benchmark::RegisterBenchmark("Recount/reference", BM_Recount<false>);
     benchmark::RegisterBenchmark("StatePng/fast", BM_StatePng<true>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StatePng/reference", BM_StatePng<false>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("TapFrames/fast", BM_TapFrames<true>);
@@ -288,7 +268,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nreference / fast (higher is better):\n");
-    for (const char* name : {"Disc/FreeTap", "Disc/PaidTap", "Capsule", "OpenArea", "Recount", "StatePng", "TapFrames"}) {
+    for (const char* name : {"Disc/FreeTap", "Disc/PaidTap", "Capsule", "OpenArea", "StatePng", "TapFrames"}) {
         auto f = reporter.Times.find(std::string(name) + "/fast");
         auto r = reporter.Times.find(std::string(name) + "/reference");
         if (f == reporter.Times.end() || r == reporter.Times.end() || f->second <= 0) continue;

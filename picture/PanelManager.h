@@ -26,6 +26,7 @@ public:
     PanelManager();
 
     void Register(GameMode mode, Factory factory);
+    void Unregister(GameMode mode) { _factories.erase(mode); }
     bool Has(GameMode mode) const { return _factories.count(mode) != 0; }
     // The panel of the mode, or, for a mode without a panel yet, the Clicks panel (logged);
     // *made tells which mode's panel it is.

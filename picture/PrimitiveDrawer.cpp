@@ -248,9 +248,12 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
 
     const int64_t iMaxUsed = iHi; // offsets i run up to iHi, rows j up to the first high bound
     const int64_t jMaxUsed = std::min<int64_t>(jHi, highs.front());
-    const uint8_t* table = RimTableFor(maxRadius, fadeSubRadius, iMaxUsed * iMaxUsed + jMaxUsed * jMaxUsed);
+    const int64_t tableMax = iMaxUsed * iMaxUsed + jMaxUsed * jMaxUsed;
+    const uint8_t* table = RimTableFor(maxRadius, fadeSubRadius, tableMax);
     auto rim = [&](int64_t i, int64_t j) {
-        return table ? table[i * i + j * j] : RimAlpha(static_cast<int>(i), static_cast<int>(j), maxRadius, fadeSubRadius);
+        const int64_t sq = i * i + j * j;
+        return table && sq <= tableMax ? table[sq]
+                                       : RimAlpha(static_cast<int>(i), static_cast<int>(j), maxRadius, fadeSubRadius);
     };
 
     int touchedLo = h, touchedHi = -1;
@@ -258,22 +261,30 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
     // [first with low <= j, last with high >= j].
     const int64_t jFrom = std::max<int64_t>(jLo, lows.back());
     const int64_t jTo = std::min<int64_t>(jHi, highs.front());
-    for (int64_t j = jFrom; j <= jTo; ++j) {
-        const int jj = static_cast<int>(j);
-        const size_t first = static_cast<size_t>(
-            std::partition_point(lows.begin(), lows.end(), [jj](int v) { return v > jj; }) - lows.begin());
-        const size_t past = static_cast<size_t>(
-            std::partition_point(highs.begin(), highs.end(), [jj](int v) { return v >= jj; }) - highs.begin());
-        if (first >= past) continue;
-        const int64_t b = iLo + static_cast<int64_t>(first), a = iLo + static_cast<int64_t>(past) - 1;
-        // The rim alpha grows with i: find where it first leaves 0.
-        int64_t lo = b, hi = a + 1;
+    if (jFrom > jTo) return;
+    // As j grows, the first offset with low <= j, the end of those with high >= j and the
+    // first offset whose rim alpha is not 0 all move towards the centre: walk them along.
+    size_t first = static_cast<size_t>(
+        std::partition_point(lows.begin(), lows.end(), [jFrom](int v) { return v > jFrom; }) - lows.begin());
+    size_t past = static_cast<size_t>(
+        std::partition_point(highs.begin(), highs.end(), [jFrom](int v) { return v >= jFrom; }) - highs.begin());
+    int64_t izAll = iHi + 1; // first offset >= iLo with a non-zero alpha in row j
+    {
+        int64_t lo = iLo, hi = iHi + 1;
         while (lo < hi) {
             const int64_t mid = lo + (hi - lo) / 2;
-            if (rim(mid, j) == 0) lo = mid + 1;
+            if (rim(mid, jFrom) == 0) lo = mid + 1;
             else hi = mid;
         }
-        const int64_t iz = lo; // first offset with a non-zero alpha (a + 1 when none)
+        izAll = lo;
+    }
+    for (int64_t j = jFrom; j <= jTo; ++j) {
+        while (first > 0 && lows[first - 1] <= j) --first;
+        while (past > 0 && highs[past - 1] < j) --past;
+        while (izAll > iLo && rim(izAll - 1, j) != 0) --izAll;
+        if (first >= past) continue;
+        const int64_t b = iLo + static_cast<int64_t>(first), a = iLo + static_cast<int64_t>(past) - 1;
+        const int64_t iz = std::clamp(izAll, b, a + 1); // first offset with a non-zero alpha (a + 1 when none)
         const int64_t rows[2] = {yl + j, yl - j};
         for (int side = 0; side < (j == 0 ? 1 : 2); ++side) {
             const int64_t row = rows[side];

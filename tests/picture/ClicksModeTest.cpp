@@ -199,6 +199,7 @@ TEST_F(PictureScene, PanelGoesWithTheLevelAndOddTunablesAreBounded) {
 }
 
 TEST_F(PictureScene, AModeWithoutItsOwnPanelPlaysAsClicks) {
+    Hidden().Panels().Unregister(GameModeController::GameMode::Grid);
     modes.SetMode(GameModeController::GameMode::Grid);
     StartLevel();
     EXPECT_EQ(Hidden().PanelMode(), GameModeController::GameMode::Clicks);
