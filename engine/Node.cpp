@@ -8,9 +8,11 @@ namespace engine {
 Node::Node(std::string name) : _name(std::move(name)) {}
 
 Node::~Node() {
-    // Children go first so their lifetime tokens expire before the parent's.
-    _children.clear();
-    _components.clear();
+    // Children go first so their lifetime tokens expire before the parent's, the last one
+    // first: later siblings are built on earlier ones (screens on the services node), as
+    // members of a class are destroyed in reverse order.
+    while (!_children.empty()) _children.pop_back();
+    while (!_components.empty()) _components.pop_back();
 }
 
 Node* Node::Root() {
@@ -307,19 +309,21 @@ void Node::RunFixedUpdate(double step) {
 void Node::CollectDestroyed() {
     if (!_hasDestroyedChildren) return;
     _hasDestroyedChildren = false;
-    bool removed = false;
+    std::vector<std::unique_ptr<Node>> dead;
     for (size_t i = 0; i < _children.size();) {
         if (_children[i]->_destroyed) {
-            // Keep the node alive until it is out of the list, then let it go.
-            auto dead = std::move(_children[i]);
+            // Out of the list first, so nothing reaches it while it goes.
+            dead.push_back(std::move(_children[i]));
             _children.erase(_children.begin() + i);
-            dead->_parent = nullptr;
-            removed = true;
+            dead.back()->_parent = nullptr;
         } else {
             _children[i]->CollectDestroyed();
             ++i;
         }
     }
+    const bool removed = !dead.empty();
+    // Released last sibling first, as the destructor does.
+    while (!dead.empty()) dead.pop_back();
     if (removed) MarkRectChanged();
 }
 

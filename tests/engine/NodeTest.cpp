@@ -140,3 +140,30 @@ TEST(SceneManager, PathsReachTheSceneOnScreenWhileTheNextOneIsBuilt) {
     EXPECT_TRUE(secondTitle->ActiveInHierarchy());
     EXPECT_EQ(scenes.CurrentName(), "second");
 }
+
+namespace {
+struct Recorder : Component {
+    Recorder(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
+    ~Recorder() override { _log.push_back(_name); }
+    std::vector<std::string>& _log;
+    std::string _name;
+};
+} // namespace
+
+TEST(Node, SiblingsGoLastFirstSoLaterOnesMayUseEarlierOnesToTheEnd) {
+    std::vector<std::string> log;
+    {
+        Node root("Root");
+        root.AddChild("Services").AddComponent<Recorder>(log, "services");
+        root.AddChild("Screen").AddComponent<Recorder>(log, "screen");
+        Node& parent = root.AddChild("Parent");
+        parent.AddChild("A").AddComponent<Recorder>(log, "a");
+        parent.AddChild("B").AddComponent<Recorder>(log, "b");
+        parent.Child(0)->Destroy();
+        parent.Child(1)->Destroy();
+        root.CollectDestroyed();
+        EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+        log.clear();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"screen", "services"}));
+}
