@@ -66,9 +66,12 @@ PanelVacuumController::PanelVacuumController(PanelVacuumView& view, engine::Canv
 
 PanelVacuumController::~PanelVacuumController() {
     // The robots on the picture go with the panel; none may call back into it afterwards.
-    for (VacuumView* robot : _running) robot->Abandon();
+    // Running robots live under the layer: when it is already gone, so are they.
+    if (!_layerLife.expired()) {
+        for (VacuumView* robot : _running) robot->Abandon();
+        if (_layer) _layer->Destroy();
+    }
     _running.clear();
-    if (!_layerLife.expired() && _layer) _layer->Destroy();
 }
 
 void PanelVacuumController::Init(HiddenPictureController& hiddenPicture, const ModesSetting& modesSetting) {

@@ -16,6 +16,7 @@ namespace {
 // list is per thread all the same, so a benchmark thread cannot race the game's.
 struct FreeList {
     std::vector<void*> Blocks;
+    std::size_t Heap = 0;
     FreeList() { Blocks.reserve(64); }
     ~FreeList() {
         for (void* b : Blocks) ::operator delete(b);
@@ -37,12 +38,13 @@ float NearestTurn(float from, float target) {
 } // namespace
 
 void* VacuumView::TrackAnim::operator new(std::size_t size) {
-    auto& list = Free().Blocks;
-    if (size == sizeof(TrackAnim) && !list.empty()) {
-        void* block = list.back();
-        list.pop_back();
+    auto& list = Free();
+    if (size == sizeof(TrackAnim) && !list.Blocks.empty()) {
+        void* block = list.Blocks.back();
+        list.Blocks.pop_back();
         return block;
     }
+    if (size == sizeof(TrackAnim)) ++list.Heap;
     return ::operator new(size);
 }
 
@@ -56,7 +58,16 @@ void VacuumView::TrackAnim::operator delete(void* block, std::size_t size) {
     ::operator delete(block);
 }
 
+void VacuumView::TrackAnim::Update(float dt) {
+    if (_robot.expired()) {
+        _dropped = true;
+        return;
+    }
+    CapsuleDrawAnim::Update(dt);
+}
+
 std::size_t VacuumView::TrackAnim::FreeBlocks() { return Free().Blocks.size(); }
+std::size_t VacuumView::TrackAnim::HeapBlocks() { return Free().Heap; }
 
 VacuumView& VacuumView::Create(engine::Node& parent, const engine::Sprite& body, const engine::Sprite& brush) {
     engine::Node& node = parent.AddChild("Vacuum");
@@ -147,7 +158,7 @@ void VacuumView::LateUpdate(const engine::FrameTime& time) {
     _rightBrush.SetRotation(std::fmod(_rightBrush.Rotation() - spin, 360.f));
     const engine::Vec2 now = Position();
     const engine::Vec2 from = _previous.value_or(now);
-    _fade->AddAnim(std::unique_ptr<IDrawAnim>(new TrackAnim(_fade->Pixels(), from, now, _radius)));
+    _fade->AddAnim(std::unique_ptr<IDrawAnim>(new TrackAnim(_fade->Pixels(), from, now, _radius, _track)));
     _previous = now;
 }
 
@@ -163,6 +174,7 @@ void VacuumView::Stop(bool immediate) {
     engine::TweenManager* tweens = engine::TweenManager::Current();
     if (immediate || !tweens || duration <= 0) {
         engine::tw::Kill(node);
+        if (immediate) _track = std::make_shared<int>(0); // capsules not yet drawn are dropped
         _stopping = true;
         Finish();
         return;
@@ -190,5 +202,6 @@ void VacuumView::Abandon() {
     _resetListener.Reset();
     _animating = false;
     _walk.reset();
+    _track = std::make_shared<int>(0);
     engine::tw::Kill(GetNode());
 }

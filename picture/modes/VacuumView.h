@@ -32,13 +32,24 @@ public:
 
     // The track capsule of one frame. Robots add one per frame each, so these come from a
     // free list instead of the heap: after the first frames a running robot allocates nothing.
+    // A capsule whose robot was removed at once (the mode reset) before it was drawn draws
+    // nothing.
     class TrackAnim final : public CapsuleDrawAnim {
     public:
-        using CapsuleDrawAnim::CapsuleDrawAnim;
+        TrackAnim(PixelBuffer& buffer, engine::Vec2 a, engine::Vec2 b, float radius, std::weak_ptr<void> robot)
+            : CapsuleDrawAnim(buffer, a, b, radius), _robot(std::move(robot)) {}
+        void Update(float dt) override;
+        bool IsComplete() const override { return _dropped || CapsuleDrawAnim::IsComplete(); }
         static void* operator new(std::size_t size);
         static void operator delete(void* block, std::size_t size);
         // Blocks waiting in the free list (for tests and the benchmark).
         static std::size_t FreeBlocks();
+        // Blocks ever taken from the heap on this thread.
+        static std::size_t HeapBlocks();
+
+    private:
+        std::weak_ptr<void> _robot;
+        bool _dropped = false;
     };
 
     // Builds a robot node (body, two side brushes, no input) under parent.
@@ -95,4 +106,6 @@ private:
     std::shared_ptr<engine::Sequence> _walk;
     engine::Subscriptions _levelEvents;
     engine::Subscription _resetListener;
+    // The track of this walk; dropped when the robot is removed at once.
+    std::shared_ptr<int> _track = std::make_shared<int>(0);
 };
