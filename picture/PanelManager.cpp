@@ -8,6 +8,7 @@
 #include "picture/modes/PanelVacuumController.h"
 #include "picture/modes/PanelLimErasureController.h"
 #include "picture/modes/PanelPuzzleController.h"
+#include "picture/modes/PanelPuckController.h"
 
 PanelManager::PanelManager() {
     Register(GameMode::Clicks, &PanelClicksController::Create);
@@ -15,6 +16,7 @@ PanelManager::PanelManager() {
     Register(GameMode::Vacuum, &PanelVacuumController::Create);
     Register(GameMode::LimitedErasure, &PanelLimErasureController::Create);
     Register(GameMode::Puzzle, &PanelPuzzleController::Create);
+    Register(GameMode::Puck, &PanelPuckController::Create);
 }
 
 void PanelManager::Register(GameMode mode, Factory factory) { _factories[mode] = std::move(factory); }
