@@ -6,6 +6,7 @@
 #include "picture/modes/PanelClicksController.h"
 #include "picture/modes/PanelGridController.h"
 #include "picture/modes/PanelVacuumController.h"
+#include "picture/modes/PanelCarsController.h"
 #include "picture/modes/PanelLimErasureController.h"
 #include "picture/modes/PanelPuzzleController.h"
 #include "picture/modes/PanelPuckController.h"
@@ -14,6 +15,7 @@ PanelManager::PanelManager() {
     Register(GameMode::Clicks, &PanelClicksController::Create);
     Register(GameMode::Grid, &PanelGridController::Create);
     Register(GameMode::Vacuum, &PanelVacuumController::Create);
+    Register(GameMode::Cars, &PanelCarsController::Create);
     Register(GameMode::LimitedErasure, &PanelLimErasureController::Create);
     Register(GameMode::Puzzle, &PanelPuzzleController::Create);
     Register(GameMode::Puck, &PanelPuckController::Create);

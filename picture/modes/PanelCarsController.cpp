@@ -1,0 +1,159 @@
+#include "picture/modes/PanelCarsController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "economy/MoneyAnimView.h"
+#include "engine/CanvasGroup.h"
+#include "engine/HorizontalLayoutGroup.h"
+#include "engine/Log.h"
+#include "engine/NodeTweens.h"
+#include "engine/TweenManager.h"
+#include "gameplay/ModesSetting.h"
+#include "gameplay/Setting.h"
+#include "picture/HiddenPictureController.h"
+#include "picture/LineDrawAnim.h"
+#include "picture/PictureFadeController.h"
+#include "picture/TapSaveString.h"
+#include "picture/modes/CarView.h"
+#include "picture/modes/PanelCarsView.h"
+
+namespace {
+constexpr const char* Tag = "PanelCarsController";
+constexpr const char* Key = ModesSettingKeys::Cars;
+constexpr int MaxCost = 1000000;
+constexpr int MaxReward = 10000;
+constexpr float MaxDriveTime = 60.f;
+constexpr const char* CarArt[] = {"art/car_red.png",  "art/car_blue.png",   "art/car_yellow.png",
+                                  "art/car_green.png", "art/car_violet.png", "art/car_pink.png"};
+} // namespace
+
+PanelManager::Panel PanelCarsController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
+    engine::Node& panel = parent.AddChild("PanelCars");
+    panel.Stretch();
+    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
+    engine::Node& row = panel.AddChild("Row");
+    row.Stretch(10, 0, 10, 0);
+    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(10);
+    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
+    engine::Node& pool = panel.AddChild("Pool");
+    pool.SetActive(false);
+    PictureArt& art = hiddenPicture.Art();
+    auto& view = panel.AddComponent<PanelCarsView>(row, layout, pool, art.Get("art/marker_off.png"),
+                                                   art.Get("art/marker_on.png"));
+    auto& controller = panel.AddComponent<PanelCarsController>(view, group);
+    return {&controller, &panel};
+}
+
+PanelCarsController::~PanelCarsController() {
+    if (!_layerLife.expired() && _layer) _layer->Destroy();
+}
+
+void PanelCarsController::Init(HiddenPictureController& hiddenPicture, const ModesSetting& modesSetting) {
+    Bind(hiddenPicture, modesSetting);
+    _view.Attach(hiddenPicture);
+    if (_layerLife.expired()) {
+        // The cars drive over the cover: a layer on top of the picture, one unit per cover
+        // pixel from its lower-left corner, taking no presses.
+        engine::Node& layer = hiddenPicture.GetNode().AddChild("CarsLayer");
+        layer.Stretch();
+        _layer = &layer;
+        _layerLife = layer.Lifetime();
+        std::vector<engine::Sprite> sprites;
+        for (const char* name : CarArt) sprites.push_back(hiddenPicture.Art().Get(name));
+        const PixelBuffer& cover = hiddenPicture.Fade().Pixels();
+        _view.SetCarsLayer(layer, cover.Width(), cover.Height(), std::move(sprites));
+    }
+    ResetState();
+    _group.SetAlpha(0);
+    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
+    else _group.SetAlpha(1);
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+}
+
+void PanelCarsController::ResetState() {
+    const ModesSetting* modes = Modes();
+    HiddenPictureController* hidden = HiddenPicture();
+    if (!modes || !hidden) return;
+    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
+    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
+    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
+    const Setting& setting = hidden->Context().Settings;
+    const int lanes = setting.gameSettings.carsHeight;
+    _laneCount = std::clamp(lanes, 0, MaxLanes);
+    if (_laneCount != lanes)
+        engine::Log::Error(Tag, "lane count " + std::to_string(lanes) + " is out of range; using " +
+                                    std::to_string(_laneCount));
+    const float drive = setting.gameAnimationSettings.durationCar;
+    _driveTime = std::isfinite(drive) ? std::clamp(drive, 0.f, MaxDriveTime) : 1.f;
+    _view.SetData(_levelReward, MaxFreeClicks);
+    _view.Reset(_laneCount);
+    PressedClicks = 0;
+}
+
+int PanelCarsController::LaneOf(float y, int height, int laneCount) {
+    if (laneCount <= 0 || height / laneCount <= 0 || !(y >= 0)) return -1;
+    const float lane = std::trunc(y / static_cast<float>(height / laneCount));
+    return static_cast<int>(std::min(lane, static_cast<float>(laneCount - 1)));
+}
+
+std::string PanelCarsController::GetDataToSave() const {
+    TapSaveString::Cars cars;
+    cars.CirclePoints = std::max(0, std::min(PressedClicks, MaxFreeClicks));
+    cars.ClickedX = _view.ClickedX();
+    return TapSaveString::FormatCars(cars);
+}
+
+void PanelCarsController::LoadData(const std::string& data) {
+    auto cars = TapSaveString::ParseCars(data);
+    if (!cars) {
+        engine::Log::Error(Tag, "tap state \"" + data.substr(0, 40) + "\" is not a cars object; the level starts fresh");
+        return;
+    }
+    const int used = std::min(cars->CirclePoints, MaxFreeClicks);
+    _view.SetProgress(_view.SelectedCount - used);
+    PressedClicks += used;
+    HiddenPictureController* hidden = HiddenPicture();
+    if (!hidden) return;
+    PictureFadeController& fade = hidden->Fade();
+    for (int lane : cars->ClickedX) {
+        // A lane of another lane count, or one listed twice, is left out (logged).
+        if (lane < 0 || lane >= _laneCount || _view.IsDriven(lane)) {
+            engine::Log::Error(Tag, "saved lane " + std::to_string(lane) + " is not a lane of " +
+                                        std::to_string(_laneCount) + " or is listed twice; skipped");
+            continue;
+        }
+        fade.AddAnim(std::make_unique<LineDrawAnim>(fade.Pixels(), lane, _laneCount, 0.f));
+        _view.Drive(lane, false, 0.f);
+    }
+}
+
+void PanelCarsController::OnModeClick(const ImageClickInfo& info) {
+    HiddenPictureController* hidden = HiddenPicture();
+    if (!hidden) return;
+    const int lane = LaneOf(info.ClickPoint.y, hidden->Fade().Pixels().Height(), _laneCount);
+    if (lane < 0 || _view.IsDriven(lane)) return; // no lane, or driven already: not counted, not paid
+    PanelModeController::OnModeClick(info);
+}
+
+void PanelCarsController::Draw(const ImageClickInfo& info) {
+    HiddenPictureController* hidden = HiddenPicture();
+    if (!hidden) return;
+    PictureContext& ctx = hidden->Context();
+    if (info.IsPaid) {
+        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(info.ClickPoint));
+        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
+    } else {
+        _view.FreeClick();
+    }
+    if (!GetNode().ActiveInHierarchy()) return;
+    PictureFadeController& fade = hidden->Fade();
+    const int lane = LaneOf(info.ClickPoint.y, fade.Pixels().Height(), _laneCount);
+    if (lane < 0) return;
+    ++PressedClicks;
+    fade.AddAnim(std::make_unique<LineDrawAnim>(fade.Pixels(), lane, _laneCount, _driveTime));
+    _view.Drive(lane, true, _driveTime);
+    if (ctx.Services.PlayPictureTap) ctx.Services.PlayPictureTap(GameModeController::GameMode::Cars);
+}
