@@ -28,6 +28,62 @@ std::string GameSaveConst::GetPictureStatePath(const std::string& packId, const 
 
 GameSaveState::GameSaveState(SaveManager& saves, std::string dataDir) : _saves(saves), _dataDir(std::move(dataDir)) {}
 
+GameSaveState::~GameSaveState() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _changed.notify_all();
+    if (_worker.joinable()) _worker.join();
+}
+
+bool GameSaveState::WriteState(const std::string& path, const std::string& bytes) const {
+    const std::string folder = GameSaveConst::SaveFolderPictureState(_dataDir);
+    return engine::Files::MakeDirs(folder) && engine::Files::WriteFileAtomic(path, bytes);
+}
+
+void GameSaveState::SavePictureInBackground(const std::string& packId, std::function<std::string()> stateBytes) {
+    if (packId.empty() || !stateBytes) return;
+    const std::string path = PicturePath(packId);
+    if (path.empty()) return;
+    {
+        std::lock_guard lock(_mutex);
+        _waiting = Job{path, std::move(stateBytes)};
+        if (!_worker.joinable()) _worker = std::thread([this] { Work(); });
+    }
+    _changed.notify_all();
+}
+
+void GameSaveState::Work() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _changed.wait(lock, [this] { return _stop || _waiting.has_value(); });
+        if (!_waiting) return; // stopping with nothing left to write
+        Job job = std::move(*_waiting);
+        _waiting.reset();
+        _writing = job.Path;
+        lock.unlock();
+        const std::string bytes = job.Bytes();
+        // Nothing to write is not a failure: the level has no cover yet.
+        if (!bytes.empty() && !WriteState(job.Path, bytes))
+            engine::Log::Error(Tag, "background save of " + job.Path + " failed; the previous cover state stays");
+        lock.lock();
+        _writing.clear();
+        _changed.notify_all();
+    }
+}
+
+void GameSaveState::Settle(const std::string& path) const {
+    std::unique_lock lock(_mutex);
+    if (_waiting && _waiting->Path == path) _waiting.reset();
+    _changed.wait(lock, [&] { return _writing != path; });
+}
+
+void GameSaveState::FlushBackgroundSaves() {
+    std::unique_lock lock(_mutex);
+    _changed.wait(lock, [this] { return !_waiting && _writing.empty(); });
+}
+
 void GameSaveState::SetSources(std::function<std::string()> openSymbols, std::function<std::string()> drawState) {
     _openSymbols = std::move(openSymbols);
     _drawState = std::move(drawState);
@@ -56,8 +112,8 @@ bool GameSaveState::SaveGameStateFull(const std::string& packId, const std::stri
         engine::Log::Error(Tag, "no cover state to save for " + packId);
         return false;
     }
-    const std::string folder = GameSaveConst::SaveFolderPictureState(_dataDir);
-    if (!engine::Files::MakeDirs(folder) || !engine::Files::WriteFileAtomic(path, drawState)) {
+    Settle(path);
+    if (!WriteState(path, drawState)) {
         engine::Log::Error(Tag, "cannot write " + path + "; the previous cover state stays");
         return false;
     }
@@ -67,7 +123,9 @@ bool GameSaveState::SaveGameStateFull(const std::string& packId, const std::stri
 std::optional<std::string> GameSaveState::LoadPictureDrawState(const std::string& packId) const {
     if (packId.empty() || _saves.GetRemainderClicks(packId).empty()) return std::nullopt;
     const std::string path = PicturePath(packId);
-    if (path.empty() || !engine::Files::Exists(path) || engine::Files::IsDirectory(path)) return std::nullopt;
+    if (path.empty()) return std::nullopt;
+    Settle(path);
+    if (!engine::Files::Exists(path) || engine::Files::IsDirectory(path)) return std::nullopt;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > MaxStateFileSize) {
@@ -82,7 +140,10 @@ std::optional<std::string> GameSaveState::LoadPictureDrawState(const std::string
 void GameSaveState::ClearPackState(const std::string& packId) {
     if (packId.empty()) return;
     const std::string path = PicturePath(packId);
-    if (!path.empty() && !engine::Files::RemoveAll(path)) engine::Log::Error(Tag, "cannot delete " + path);
+    if (!path.empty()) {
+        Settle(path);
+        if (!engine::Files::RemoveAll(path)) engine::Log::Error(Tag, "cannot delete " + path);
+    }
     _saves.SetRemainderClicks(packId, "", true);
     _saves.SetCharUseOrHandlerOpen(packId, "");
 }

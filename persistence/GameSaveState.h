@@ -6,9 +6,12 @@
 //
 // The tap state of the current mode marks a cover file as valid: the file is read only while
 // that string is not empty, so a file left from an earlier level is ignored.
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/Files.h"
 
@@ -33,6 +36,10 @@ public:
     static constexpr size_t MaxStateFileSize = 64u << 20;
 
     explicit GameSaveState(SaveManager& saves, std::string dataDir = engine::Files::DataDir());
+    // Writes a background save still waiting before it goes.
+    ~GameSaveState();
+    GameSaveState(const GameSaveState&) = delete;
+    GameSaveState& operator=(const GameSaveState&) = delete;
 
     // Where the full save takes the opened letters (Answer::BlockChars) and the cover bytes
     // (PictureController::GetDrawState) from.
@@ -50,10 +57,36 @@ public:
     // letters (all in the current language).
     void ClearPackState(const std::string& packId);
 
+    // Writes the cover file of the pack on a worker thread while the level is played (the
+    // hidden picture hands it over after taps), so a crash loses at most the last moment of
+    // play. stateBytes runs on the worker. Only the newest waiting save is kept; the other
+    // operations first drop a waiting save of the same file and wait for one being written,
+    // so a solved level's file is not brought back and a full save is never overwritten by
+    // an older one.
+    void SavePictureInBackground(const std::string& packId, std::function<std::string()> stateBytes);
+    // Waits until no background save is waiting or being written.
+    void FlushBackgroundSaves();
+
     std::string PicturePath(const std::string& packId) const;
 
 private:
+    struct Job {
+        std::string Path;
+        std::function<std::string()> Bytes;
+    };
+    void Work();
+    // Drops a waiting save of path and waits for one being written.
+    void Settle(const std::string& path) const;
+    bool WriteState(const std::string& path, const std::string& bytes) const;
+
     SaveManager& _saves;
     std::string _dataDir;
     std::function<std::string()> _openSymbols, _drawState;
+
+    mutable std::mutex _mutex;
+    mutable std::condition_variable _changed;
+    mutable std::optional<Job> _waiting;
+    std::string _writing; // path being written, empty when idle
+    bool _stop = false;
+    std::thread _worker;
 };

@@ -57,6 +57,7 @@ void HiddenPictureController::DropPanel() {
 
 void HiddenPictureController::Init(const PictureLevel& level) {
     _level = level;
+    _coverChanged = false;
     // A purchase still open from the previous level cannot settle into this one.
     _purchase.Reset();
     _fade.Clear();
@@ -186,6 +187,20 @@ void HiddenPictureController::SaveTapState() {
     IPanelController* panel = Panel();
     if (!panel || _level.OpenPackId.empty()) return;
     _context.Saves.SetRemainderClicks(_level.OpenPackId, panel->GetDataToSave(), false);
+    _coverChanged = true;
+}
+
+void HiddenPictureController::Update(const engine::FrameTime& time) {
+    const auto& save = _context.Services.SaveCoverInBackground;
+    if (!_coverChanged || !save || _level.OpenPackId.empty()) return;
+    if (_context.Services.IsLevelActive && !_context.Services.IsLevelActive()) return;
+    // Wait until the holes of the taps are drawn whole, and do not save more than once a while.
+    if (_fade.PendingCount() > 0 || time.RealTime - _lastBackgroundSave < backgroundSaveInterval) return;
+    _coverChanged = false;
+    _lastBackgroundSave = time.RealTime;
+    engine::ImageRgba cover = _fade.Snapshot();
+    if (cover.Pixels.empty()) return;
+    save(_level.OpenPackId, [cover = std::move(cover)] { return PictureFadeController::EncodeState(cover); });
 }
 
 void HiddenPictureController::SendAnalytics(ImageClickInfo::Type type) {

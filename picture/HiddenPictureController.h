@@ -78,8 +78,14 @@ public:
     // Stores the mode's tap save string for the open pack.
     void SaveTapState();
 
+    // Hands the cover to the background save once the taps' drawing is done (see
+    // PictureServices::SaveCoverInBackground).
+    void Update(const engine::FrameTime& time) override;
+
     // Below this uncovered share taps may be paid; from it on every tap is free.
     float minUnpaidArea = 0.99f;
+    // Least time between two background saves of the cover, seconds of real time.
+    double backgroundSaveInterval = 1.0;
 
     // Taps for the mode. OnUnclick without a record is a press that reached no mode (the end
     // of a stroke for modes that draw while the pointer is held).
@@ -118,4 +124,6 @@ private:
     engine::Node* _panelNode = nullptr;
     std::weak_ptr<void> _panelLife;
     GameMode _panelMode = GameMode::Clicks;
+    bool _coverChanged = false;
+    double _lastBackgroundSave = -1e9;
 };

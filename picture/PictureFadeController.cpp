@@ -97,12 +97,21 @@ void PictureFadeController::Clear() {
 std::string PictureFadeController::GetTextureState() {
     if (!_texture) return {};
     FinishAnimations();
-    _pixels.UpdateTexture();
+    return EncodeState(Snapshot());
+}
+
+engine::ImageRgba PictureFadeController::Snapshot() {
     engine::ImageRgba image;
+    if (!_texture) return image;
+    _pixels.UpdateTexture();
     image.Width = _texture->Width();
     image.Height = _texture->Height();
     image.Pixels = _texture->PixelVector();
-    return engine::EncodePng(image, StateCompressionLevel);
+    return image;
+}
+
+std::string PictureFadeController::EncodeState(const engine::ImageRgba& cover) {
+    return engine::EncodePng(cover, StateCompressionLevel);
 }
 
 bool PictureFadeController::SetTextureState(std::string_view bytes) {

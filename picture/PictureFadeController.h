@@ -47,6 +47,10 @@ public:
     // The state bytes of the cover. Pending animations are finished first, so a tap already
     // counted is saved with its whole hole. Empty before the first Clear.
     std::string GetTextureState();
+    // The cover as it is on screen now (top row first), for encoding elsewhere.
+    engine::ImageRgba Snapshot();
+    // The state bytes of a cover image.
+    static std::string EncodeState(const engine::ImageRgba& cover);
     // Restores the cover from state bytes. Only a PNG of exactly the cover's size is taken
     // (checked from its header before any pixels are decoded); anything else is refused
     // (logged) and the cover is left as it is. Returns whether the bytes were taken.

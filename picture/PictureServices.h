@@ -59,6 +59,12 @@ struct PictureServices {
     std::function<void(std::string_view source, std::string_view item, int amount)> ReportCoinsEarned =
         [](std::string_view, std::string_view, int) {};
     std::function<void(std::string_view dialog)> ReportOfferDialog = [](std::string_view) {};
+    // Keeps the cover on disk while a level is played, so a crash loses at most the last
+    // moment of play: called for the open pack with a producer of the state bytes (safe to run
+    // on a worker thread), after taps once their drawing is done, at most once a second. By
+    // default the cover is only saved when the level flow leaves the level or pauses.
+    std::function<void(const std::string& packId, std::function<std::string()> stateBytes)> SaveCoverInBackground;
+
     // Games service: the level was solved without tapping the picture.
     std::function<void()> ReportSolvedWithoutTaps = [] {};
 };

@@ -2,7 +2,9 @@
 // and language, clearing on success, and writes that fail.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/Files.h"
 #include "engine/Prefs.h"
@@ -103,4 +105,41 @@ TEST_F(GameSaveStateTest, SourcesFeedTheFullSaveAndFailuresAreReported) {
     saves->SetRemainderClicks("nuts", "1", false);
     ASSERT_TRUE(engine::Files::MakeDirs(state->PicturePath("nuts")));
     EXPECT_FALSE(state->LoadPictureDrawState("nuts"));
+}
+
+TEST_F(GameSaveStateTest, BackgroundSavesNeverOutliveTheOperationsAfterThem) {
+    saves->SetRemainderClicks("animals", "1", false);
+    auto slow = [](std::string bytes) {
+        return [bytes] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return bytes;
+        };
+    };
+    state->SavePictureInBackground("animals", slow("FIRST"));
+    state->FlushBackgroundSaves();
+    EXPECT_EQ(engine::Files::ReadFile(state->PicturePath("animals")), "FIRST");
+
+    // A background save still running when the level is solved does not bring the file back.
+    state->SavePictureInBackground("animals", slow("LATE"));
+    state->ClearPackState("animals");
+    state->FlushBackgroundSaves();
+    EXPECT_FALSE(engine::Files::Exists(state->PicturePath("animals")));
+
+    // The full save on leaving wins over background saves handed in before it.
+    saves->SetRemainderClicks("animals", "2", false);
+    state->SavePictureInBackground("animals", slow("OLD1"));
+    state->SavePictureInBackground("animals", slow("OLD2"));
+    ASSERT_TRUE(state->SaveGameStateFull("animals", "", "FULL"));
+    state->FlushBackgroundSaves();
+    EXPECT_EQ(state->LoadPictureDrawState("animals"), "FULL");
+
+    // A save still waiting when the service goes is written first; bad pack ids are ignored.
+    {
+        GameSaveState other(*saves, dir.Path("data"));
+        other.SavePictureInBackground("food", slow("FOOD"));
+        other.SavePictureInBackground("../x", slow("NO"));
+        other.SavePictureInBackground("food", [] { return std::string(); }); // nothing to write
+        other.SavePictureInBackground("food", slow("FOOD2"));
+    }
+    EXPECT_EQ(engine::Files::ReadFile(state->PicturePath("food")), "FOOD2");
 }

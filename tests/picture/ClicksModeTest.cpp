@@ -3,6 +3,7 @@
 // the level-end payout.
 #include "PictureSceneSupport.h"
 
+#include "engine/ImageCodec.h"
 #include "engine/InputSystem.h"
 #include "picture/PrimitiveDrawer.h"
 #include "picture/modes/ProgressStepView.h"
@@ -247,4 +248,40 @@ TEST_F(PictureScene, UnreadableSavedCoverStartsTheLevelFresh) {
     EXPECT_EQ(Clicks()->PressedClicks, 0);
     EXPECT_EQ(TapState(), "");
     EXPECT_EQ(Cover().OpenCount(), 0);
+}
+
+TEST_F(PictureScene, CoverGoesToTheBackgroundSaveOnceTheHoleIsDrawn) {
+    std::vector<std::pair<std::string, std::function<std::string()>>> handed;
+    Hidden().Context().Services.SaveCoverInBackground = [&](const std::string& pack, std::function<std::string()> b) {
+        handed.emplace_back(pack, std::move(b));
+    };
+    StartLevel();
+    onGameStart.Invoke();
+    EXPECT_TRUE(handed.empty()); // nothing tapped yet
+    StartLevel();
+    const engine::Rect r = pictureNode->LocalRect();
+    const engine::Vec2 at = pictureNode->LocalToCanvas().Apply({r.x + 300, r.y + 120});
+    runtime->Input().PointerDown(at);
+    runtime->Input().PointerUp(at);
+    Frames(3);
+    EXPECT_TRUE(handed.empty()); // the hole is still growing
+    Seconds(0.4);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, "animals");
+    // The bytes are made on the worker: a state PNG with the whole hole in it.
+    auto image = engine::DecodePng(handed[0].second());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Pixels[((511 - 120) * 512 + 300) * 4 + 3], 0);
+    EXPECT_EQ(image->Pixels[((511 - 120) * 512 + 339) * 4 + 3], 0);
+
+    Tap(100, 400);
+    EXPECT_EQ(handed.size(), 1u); // no more than once a second
+    Seconds(1.0);
+    EXPECT_EQ(handed.size(), 2u);
+    const engine::Vec2 last = pictureNode->LocalToCanvas().Apply({r.x + 400, r.y + 400});
+    runtime->Input().PointerDown(last);
+    runtime->Input().PointerUp(last);
+    levelActive = false; // solved before its turn came: not saved any more
+    Seconds(1.5);
+    EXPECT_EQ(handed.size(), 2u);
 }

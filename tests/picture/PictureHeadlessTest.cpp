@@ -34,6 +34,24 @@ protected:
     }
     void UseDataFolder() { picture->LoadPicture = &PictureController::LoadFromDataFolder; }
 
+    // The screen goes, the preferences are closed, and everything is opened and built again.
+    void Restart() {
+        runtime->Scenes().Load("empty", {});
+        Frames(1);
+        money.reset();
+        saves.reset();
+        prefs.reset();
+        std::string error;
+        prefs = engine::Prefs::Open(dir.Path("prefs.db"), &error);
+        ASSERT_TRUE(prefs) << error;
+        saves = std::make_unique<SaveManager>(*prefs, GameClock(), &setting);
+        saves->SetModeController(&modes);
+        saves->SetLanguageProvider([this] { return language; });
+        money = std::make_unique<MoneyManager>(*saves);
+        Build();
+        UseDataFolder();
+    }
+
     // The output pixel showing a cover point.
     std::array<int, 4> Shown(const engine::ImageRgba& frame, float x, float y) {
         const engine::Vec2 canvas = Hidden().GetClickPosition({x, y});
@@ -105,20 +123,7 @@ TEST_F(PictureHeadless, ScriptTapsOpenTheCoverAndTheStateSurvivesARestart) {
     ASSERT_GT(open, 0);
 
     // A restart: a fresh screen and fresh preferences handles read it all back.
-    runtime->Scenes().Load("empty", {});
-    Frames(1);
-    money.reset();
-    saves.reset();
-    prefs.reset();
-    std::string error;
-    prefs = engine::Prefs::Open(dir.Path("prefs.db"), &error);
-    ASSERT_TRUE(prefs) << error;
-    saves = std::make_unique<SaveManager>(*prefs, GameClock(), &setting);
-    saves->SetModeController(&modes);
-    saves->SetLanguageProvider([this] { return language; });
-    money = std::make_unique<MoneyManager>(*saves);
-    Build();
-    UseDataFolder();
+    Restart();
     GameSaveState again(*saves, data.Path());
     StartLevel(again.LoadPictureDrawState("animals"));
     EXPECT_EQ(Cover().OpenCount(), open);
@@ -152,4 +157,26 @@ TEST_F(PictureHeadless, PicturesOfAnotherSizeGetTheirOwnTextureAndUnsafeNamesAre
     EXPECT_FALSE(PictureController::LoadFromDataFolder("../animals", "cat"));
     EXPECT_FALSE(PictureController::LoadFromDataFolder("animals", "../animals/cat"));
     EXPECT_FALSE(PictureController::LoadFromDataFolder("animals", "no-such-picture"));
+}
+
+TEST_F(PictureHeadless, ACrashAfterTapsKeepsTheHoles) {
+    auto state = std::make_unique<GameSaveState>(*saves, data.Path());
+    Hidden().Context().Services.SaveCoverInBackground = [&](const std::string& pack, std::function<std::string()> bytes) {
+        state->SavePictureInBackground(pack, std::move(bytes));
+    };
+    StartLevel();
+    ASSERT_EQ(RunScript("press Game/Picture 150 150\nwait 0.3\npress Game/Picture 350 380\nwait 1.5\n"), 0);
+    state->FlushBackgroundSaves();
+    const std::vector<uint8_t> before = Cover().Pixels();
+
+    // No save on leaving: the process just ends. What was written in the background is all
+    // there is, together with the tap state written after every tap.
+    Restart();
+    state.reset();
+    GameSaveState again(*saves, data.Path());
+    StartLevel(again.LoadPictureDrawState("animals"));
+    EXPECT_EQ(Lit(), 1);
+    EXPECT_EQ(Cover().GetPixelAlpha(150, 150), 0);
+    EXPECT_EQ(Cover().GetPixelAlpha(350, 380), 0);
+    EXPECT_TRUE(Cover().Pixels() == before);
 }
