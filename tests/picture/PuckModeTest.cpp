@@ -139,7 +139,7 @@ TEST_F(PuckScene, PullLetGoEraseAndResume) {
     EXPECT_EQ(Lit(), 4);
     Seconds(1.5);
     // Press the puck, pull down: the arrow points up; let go: the puck shoots up.
-    Script("down Game/Picture/Puck 30 30\nmove 30 -120\nwait 0.1\nshot puck_aim.png\n");
+    Script("down Game/Picture/Puck 36 36\nmove 36 -120\nwait 0.1\nshot puck_aim.png\n");
     EXPECT_TRUE(Puck().IsAiming());
     auto* arrow = pictureNode->Find("Puck/Arrow");
     ASSERT_TRUE(arrow);
