@@ -264,8 +264,12 @@ PlainDialog& DialogController::ShowMoneyDialogController(int countMoney, const s
                                                          std::function<void()> eventClose, bool sound) {
     auto& d = CreateDialog<PlainDialog>(MoneyDialog);
     d.SetShowActivityShow(sound);
-    std::string body = ManagerSingletons->LocaleString(keyContent) + "\n<b>+" + std::to_string(countMoney) +
-                       "</b> <sprite=coin>";
+    // Bodies that name the amount ("{0}") get it in place; the others get it below the text.
+    std::string amount = std::to_string(countMoney);
+    std::string text = ManagerSingletons->LocaleStringParam(keyContent, amount);
+    std::string body = text != ManagerSingletons->LocaleString(keyContent)
+                           ? text
+                           : text + "\n<b>+" + amount + "</b> <sprite=coin>";
     std::string name = keyTitle;
     auto closeAndTrack = [this, name, close = std::move(close)] {
         TrackDialog(name, "", false);

@@ -1,5 +1,8 @@
 #include "app/ManagerSingletons.h"
 
+#include "packs/DataFolder.h"
+#include "packs/ImageCacheController.h"
+
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
@@ -168,13 +171,18 @@ IAdBanner* ManagerSingletons::AdBanner() const { return _banner ? _banner : _pla
 
 engine::Sprite ManagerSingletons::PackPicture(const std::string& urlOrName) const {
     if (urlOrName.empty() || !_ui) return {};
-    std::string name = urlOrName;
-    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (!engine::Files::IsPlainFileName(name)) return {};
     const bool web = urlOrName.rfind("http://", 0) == 0 || urlOrName.rfind("https://", 0) == 0;
+    std::string name = urlOrName;
+    if (web) {
+        // Web pictures sit in the image cache under the cache's own file name.
+        name = ImageCacheController::CacheName(urlOrName);
+    } else if (auto slash = name.find_last_of('/'); slash != std::string::npos) {
+        name = name.substr(slash + 1);
+    }
+    if (!engine::Files::IsPlainFileName(name)) return {};
     std::vector<std::string> candidates;
     if (web) {
-        candidates.push_back(engine::Files::JoinPath(engine::Files::JoinPath(engine::Files::DataDir(), "LocalCache"), name));
+        candidates.push_back(engine::Files::JoinPath(DataFolder::LocalCachePath(), name));
     } else {
         std::string icons = engine::Files::JoinPath(engine::Files::ResourcesDir(), "Icons");
         candidates.push_back(engine::Files::JoinPath(icons, name + ".png"));

@@ -184,3 +184,13 @@ TEST_F(Dialogs, TheDownloadDialogShowsTruncatedPercent) {
     d.SetProgress(0.37f);
     EXPECT_EQ(h.TextAt("Dialogs/ProgressLoadPackDialog/Content/Percent"), "37 %");
 }
+
+TEST_F(Dialogs, MoneyDialogPutsTheAmountWhereTheTextNamesIt) {
+    h.Dialogs().ShowMoneyDialogController(25, "dayli_bonus_title", "dayli_bonus_body", {}, {}, false);
+    h.Seconds(0.4);
+    engine::Node* body = h.Find("Dialogs/MoneyDialog/Content/Body");
+    ASSERT_NE(body, nullptr);
+    std::string text = body->GetComponent<engine::Text>()->GetText();
+    EXPECT_EQ(text.find("{0}"), std::string::npos) << text;
+    EXPECT_NE(text.find("25"), std::string::npos) << text;
+}
