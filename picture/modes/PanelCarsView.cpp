@@ -34,9 +34,12 @@ void PanelCarsView::Reset(int laneCount) {
     for (int k = 0; k < _laneCount; ++k) {
         const int lane = _laneCount - k - 1; // from the top lane down
         const float y = static_cast<float>(lane * laneHeight) + static_cast<float>(laneHeight) * 0.5f;
-        CarView& car = CarView::Create(*_layer, _sprites[static_cast<size_t>(lane) % _sprites.size()], 0.f, y,
-                                       carHeight);
-        car.moveX = static_cast<float>(_coverWidth);
+        // Parked just inside the left edge; it drives with its rear on the clearing band's edge.
+        const engine::Sprite& sprite = _sprites[static_cast<size_t>(lane) % _sprites.size()];
+        const float aspect = sprite.Region.h > 0 ? sprite.Region.w / sprite.Region.h : 16.f / 9.f;
+        const float half = carHeight * aspect * 0.5f;
+        CarView& car = CarView::Create(*_layer, sprite, half, y, carHeight);
+        car.moveX = static_cast<float>(_coverWidth) + half;
         car.fadeAnimDuration = carFadeTime;
         _cars.push_back(&car);
     }
