@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "picture/modes/PanelCleanerController.h"
 #include "picture/modes/PanelClicksController.h"
 #include "picture/modes/PanelGridController.h"
 #include "picture/modes/PanelVacuumController.h"
@@ -13,6 +14,7 @@
 
 PanelManager::PanelManager() {
     Register(GameMode::Clicks, &PanelClicksController::Create);
+    Register(GameMode::Cleaner, &PanelCleanerController::Create);
     Register(GameMode::Grid, &PanelGridController::Create);
     Register(GameMode::Vacuum, &PanelVacuumController::Create);
     Register(GameMode::Cars, &PanelCarsController::Create);
