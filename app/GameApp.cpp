@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "ads/AdsManager.h"
+
 #include "analytics/AnalyticsController.h"
 #include "app/GlobalSettings.h"
 #include "app/Initialized.h"
@@ -138,6 +140,7 @@ void GameApp::RegisterScriptCommands(engine::ScriptRunner& runner) {
     for (const std::string& name : LocalPlatform::SettingNames())
         runner.AddSetter(name, [this, name](const std::string& value) { return _services.LocalHandles.Set(name, value); });
     GameController::RegisterScriptCommands(runner); // solve, type
+    AdsManager::RegisterScriptCommands(runner);     // ads.rewarded, ads.rewarded.result
     runner.AddSetter("sound", [this](const std::string& value) -> std::string {
         ManagerSingletons* context = Context();
         if (!context || !context->Sounds) return "the game is not up yet";

@@ -1,8 +1,9 @@
 #include "app/GameParts.h"
 
 #include "gameplay/GameScreenBuilder.h"
+#include "gameplay/HintController.h"
 #include "packs/MainController.h"
 
 std::vector<GamePart> GameParts::Default() {
-    return {GameScreenBuilder::Part(), MainController::Part()};
+    return {GameScreenBuilder::Part(), HintController::Part(), MainController::Part()};
 }

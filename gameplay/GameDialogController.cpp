@@ -1,0 +1,189 @@
+#include "gameplay/GameDialogController.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/AnalyticEvent.h"
+#include "analytics/AnalyticKeys.h"
+#include "analytics/AnalyticsController.h"
+#include "app/ColorsPaletteController.h"
+#include "app/DialogController.h"
+#include "app/Header.h"
+#include "app/ManagerSingletons.h"
+#include "app/PlainDialog.h"
+#include "app/Sounds.h"
+#include "app/UiBuilder.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "gameplay/Answer.h"
+#include "gameplay/GameButtonController.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameScreenBuilder.h"
+#include "gameplay/HintAdButtonController.h"
+#include "gameplay/HintController.h"
+#include "gameplay/HintDialogController.h"
+#include "gameplay/Setting.h"
+#include "persistence/SaveManager.h"
+#include "picture/HiddenPictureController.h"
+#include "picture/PictureController.h"
+
+namespace {
+const Setting& Settings(ManagerSingletons* context) {
+    static const Setting defaults;
+    return context && context->Setting ? *context->Setting : defaults;
+}
+} // namespace
+
+void GameDialogController::Bind() {
+    _subscriptions.Clear();
+    if (!gameController) return;
+    GameController& flow = *gameController;
+    flow.UnlockOnLevelInited = false; // the level-start checks end the lock
+    _subscriptions += flow.OnGameStart.Subscribe([this] { OnGameStart(); });
+    _subscriptions += flow.OnLevelInited.Subscribe([this] { OnLevelInited(); });
+    _subscriptions += flow.OnClickCharsEvent.Subscribe([this] { RestartTimer(); });
+    _subscriptions += flow.OnGameSuccess.Subscribe([this] { StopTimer(); });
+    _subscriptions += flow.OnGameBack.Subscribe([this] { StopTimer(); });
+    if (hintController)
+        _subscriptions += hintController->OnUseGameHint.Subscribe([this] {
+            _countFalseAnswer = 0;
+            RestartTimer();
+        });
+    if (managerSingletons && managerSingletons->GameHeader)
+        _subscriptions += managerSingletons->GameHeader->OnShowStore.Subscribe([this] {
+            if (gameController && gameController->IsLevelBuilt()) RestartTimer();
+        });
+}
+
+void GameDialogController::OnGameStart() {
+    _countFalseAnswer = 0;
+    _currentSecondsShowHint = static_cast<float>(Settings(managerSingletons).timeToHint);
+    StopTimer();
+}
+
+void GameDialogController::HookPicture() {
+    if (_pictureHooked || !gameController) return;
+    auto* builder = gameController->GetNode().GetComponent<GameScreenBuilder>();
+    if (!builder || !builder->Picture()) return;
+    _pictureHooked = true;
+    _subscriptions += builder->Picture()->HiddenPicture().OnClick.Subscribe([this](const ImageClickInfo&) {
+        if (gameController && gameController->activityGame) RestartTimer();
+    });
+}
+
+void GameDialogController::OnLevelInited() {
+    GameController& flow = *gameController;
+    // The answer row reports wrong full rows here.
+    if (flow.AnswerController) flow.AnswerController->SetMethodFalse([this] { FalseAnswer(); });
+    HookPicture();
+    RestartTimer();
+    // The level-start checks.
+    if (OnLevelStartPromo) OnLevelStartPromo();
+    DialogController* dialogs = managerSingletons ? managerSingletons->DialogController : nullptr;
+    if (CanShowRatePrompt && CanShowRatePrompt() && !flow.IsTutorialPack && dialogs && !dialogs->IsDialogOpened()) {
+        const bool connected = !IsConnected || IsConnected();
+        if (connected && flow.activityGame) {
+            flow.activityGame = false;
+            GameController* flowPtr = &flow;
+            dialogs->ShowBeggarSlider([flowPtr] { flowPtr->activityGame = true; });
+        }
+    }
+    flow.Sequence.NotPressed();
+}
+
+void GameDialogController::StopTimer() { _timerHintTween.Stop(); }
+
+void GameDialogController::RestartTimer() {
+    _timerHintTween.Stop();
+    _timerHintTween = engine::StartRoutine(GetNode(), Timer());
+}
+
+engine::Routine GameDialogController::Timer() {
+    for (;;) {
+        co_await engine::WaitSeconds(_currentSecondsShowHint);
+        ShowHintDialog();
+    }
+}
+
+void GameDialogController::FalseAnswer() {
+    if (TutorialTakesFalseAnswer && TutorialTakesFalseAnswer()) return;
+    ++_countFalseAnswer;
+    if (_countFalseAnswer == Settings(managerSingletons).countFalseAnswerToHint) {
+        ShowHintDialog();
+        RestartTimer();
+    }
+}
+
+void GameDialogController::ShowHintDialog() {
+    if (!gameController || !managerSingletons || !managerSingletons->DialogController) return;
+    GameController& flow = *gameController;
+    DialogController& dialogs = *managerSingletons->DialogController;
+    if (!flow.activityGame || flow.IsTutorialPack || dialogs.IsDialogOpened() || _dialogOpen) return;
+    flow.Sequence.ButtonInPressed([this, &flow, &dialogs] {
+        flow.activityGame = false;
+        _countFalseAnswer = 0;
+        _dialogOpen = true;
+        ManagerSingletons* context = managerSingletons;
+        GameButtonController* buttons = gameButtons;
+        HintController* hints = hintController;
+        HintAdButtonController* video = hintAdButton;
+        auto friends = [buttons] {
+            if (!buttons) return;
+            if (buttons->AskFriends) buttons->AskFriends("stuckDialog");
+            if (buttons->ReportShareAchievement) buttons->ReportShareAchievement();
+        };
+        auto coins = [hints, flowPtr = &flow] {
+            if (!hints) return;
+            flowPtr->Sequence.ButtonInPressed([hints] { hints->UseHintCoinNoSound(); });
+        };
+        auto ads = [video] {
+            if (video) video->ButtonVideoAdView();
+        };
+        auto closed = [this] { CloseStuckDialog(); };
+        PlainDialog& dialog = dialogs.ShowHintDialogController(friends, coins, ads, {}, closed);
+        // The buttons' own sounds and records: the dialog plays its OK sound on every button;
+        // the records come here, before the actions.
+        if (engine::Node* content = dialog.ContentElement) {
+            if (engine::Node* share = content->FindChild("AskFriends"))
+                share->GetComponent<engine::Button>()->OnClick.SubscribeForever([buttons] {
+                    if (buttons) buttons->TrackShare("stuckDialog");
+                });
+            if (engine::Node* adsNode = content->FindChild("Ads")) {
+                adsNode->GetComponent<engine::Button>()->OnClick.SubscribeForever([context, flowPtr = &flow] {
+                    AnalyticsController* analytics = context->Analytics();
+                    if (!analytics) return;
+                    AnalyticEventContainer record(AnalyticKeys::ClickHintRewarded, AnalyticKeys::AllServices);
+                    record.Add(AnalyticKeys::FieldPack, flowPtr->CurrentPack.Id);
+                    record.Add(AnalyticKeys::FieldLevel, std::to_string(flowPtr->LevelNumber));
+                    record.Add(AnalyticKeys::FieldLanguage, context->SaveManager()->CurrentLanguage());
+                    record.Add(AnalyticKeys::FieldMechanics,
+                               std::string(AnalyticKeys::Mode(context->Modes().CurrentMode())));
+                    record.Add(AnalyticKeys::FieldWord,
+                               flowPtr->CurrentLevel ? flowPtr->CurrentLevel->Word() : std::string());
+                    record.Add(AnalyticKeys::FieldPlace, std::string("stuckDialog"));
+                    record.Add(AnalyticKeys::FieldIsEvent, std::string(flowPtr->IsEventPack() ? "true" : "false"));
+                    analytics->Analytics().TrackEvent(record);
+                });
+                auto& look = dialog.GetNode().AddComponent<HintDialogController>();
+                look.adsButton = adsNode->GetComponent<engine::Button>();
+                look.adsImage = adsNode->GetComponent<engine::Image>();
+                const UiBuilder& ui = context->Ui();
+                look.availableColor = ui.Color(ColorsPaletteController::Success);
+                look.unavailableColor = ui.Color(ColorsPaletteController::Frame);
+                look.CanShowVideo = [hints] { return hints && hints->Ads().CanShow(AdsManager::RewardedHintGameScreen); };
+                look.Refresh();
+            }
+        }
+    });
+}
+
+void GameDialogController::CloseStuckDialog() {
+    if (!_dialogOpen) return;
+    _dialogOpen = false;
+    _currentSecondsShowHint += static_cast<float>(Settings(managerSingletons).timeToHint);
+    if (!gameController) return;
+    // A level left while the dialog was open stays left.
+    if (gameController->IsLevelBuilt()) {
+        gameController->activityGame = true;
+        RestartTimer();
+    }
+    gameController->Sequence.NotPressed();
+}

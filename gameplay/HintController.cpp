@@ -1,0 +1,263 @@
+#include "gameplay/HintController.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/AnalyticEvent.h"
+#include "analytics/AnalyticKeys.h"
+#include "analytics/AnalyticsController.h"
+#include "app/DialogController.h"
+#include "app/ManagerSingletons.h"
+#include "app/Sounds.h"
+#include "config/RemoteConfig.h"
+#include "gameplay/Answer.h"
+#include "gameplay/Chars.h"
+#include "gameplay/GameController.h"
+#include "gameplay/Setting.h"
+#include "persistence/MoneyManager.h"
+#include "persistence/SaveManager.h"
+
+namespace {
+const char* StuckDialogPlace = "stuckDialog";
+}
+
+HintController::HintController() = default;
+HintController::~HintController() = default;
+
+void HintController::SetAds(std::unique_ptr<AdsManager> ads) { _ads = std::move(ads); }
+
+void HintController::Init() {
+    _subscriptions.Clear();
+    if (!managerSingletons) return;
+    if (RemoteConfig* remote = managerSingletons->remoteConfig()) {
+        auto take = [this, remote] {
+            const int mode = remote->HintMode();
+            if (mode >= 0 && mode < RemoteConfig::HintModeCount) _currentHintMode = static_cast<HintMode>(mode);
+        };
+        take();
+        _subscriptions += remote->OnConfigUpdated.Subscribe(take);
+    }
+    if (gameController) {
+        // The flow counts a level with restored letters as helped; it also forgets on clearing.
+        _subscriptions += gameController->OnGameStart.Subscribe([this] { IsUseHint = gameController->IsUseHint; });
+        _subscriptions += gameController->OnLevelInited.Subscribe([this] { IsUseHint = gameController->IsUseHint; });
+    }
+}
+
+void HintController::ResetUseHint() {
+    IsUseHint = false;
+    if (gameController) gameController->IsUseHint = false;
+}
+
+std::string HintController::PlaceName(bool fromStuckDialog) const {
+    if (fromStuckDialog) return StuckDialogPlace;
+    if (!gameController) return AnalyticKeys::PlaceUsual;
+    return gameController->IsTutorialPack ? AnalyticKeys::PlaceTutorial
+           : gameController->IsEventPack() ? AnalyticKeys::PlaceEvent
+                                           : AnalyticKeys::PlaceUsual;
+}
+
+void HintController::UseHintCoinNoSound() {
+    _soundHint = false;
+    UseHintCoin(true);
+}
+
+void HintController::UseHintCoin(bool isNoSound) {
+    OnInitGameHint.Invoke();
+    if (!gameController || !managerSingletons || !gameController->AnswerController) return;
+    GameController& flow = *gameController;
+    SaveManager& save = *managerSingletons->SaveManager();
+    const int price = managerSingletons->Setting ? managerSingletons->Setting->priceUseAHint : 10;
+    bool spent = false;
+    bool moving = false;
+    if (!flow.AnswerController->WordCollected()) {
+        if (_soundHint) {
+            if (managerSingletons->Sounds) managerSingletons->Sounds->BuyOnClick();
+        } else {
+            _soundHint = true;
+        }
+        if (save.MoneyAmount() >= price || flow.IsTutorialPack) {
+            if (!flow.IsTutorialPack) {
+                MoneyManager& money = *managerSingletons->Money();
+                money.SetMoney(static_cast<int64_t>(money.Money()) - price);
+                spent = true;
+            }
+            moving = UseAHintHandler(false, false);
+        } else {
+            flow.Sequence.NotPressed();
+            if (ShowOffer) ShowOffer();
+        }
+    } else {
+        _soundHint = true;
+    }
+    // A tile on its way into the row releases the screen's lock when it lands; otherwise the
+    // lock of the tap goes now.
+    if (!moving) flow.Sequence.NotPressed();
+    TrackClick(isNoSound, price);
+    if (spent) TrackSpent(isNoSound, price);
+}
+
+bool HintController::UseAHintHandler(bool durationMoment, bool sound) {
+    if (!gameController || !gameController->AnswerController || !gameController->CharController) return false;
+    GameController& flow = *gameController;
+    if (flow.IsTutorialPack) IsClickHint = true;
+    const int slot = flow.AnswerController->ResetAndCurrentNotBlockPosition(static_cast<int>(_currentHintMode));
+    if (slot >= 0) flow.CharController->OnClickChar(slot, durationMoment, sound);
+    IsUseHint = true;
+    flow.IsUseHint = true;
+    OnUseGameHint.Invoke();
+    return slot >= 0;
+}
+
+void HintController::TrackClick(bool isNoSound, int price) {
+    AnalyticsController* analytics = managerSingletons->Analytics();
+    if (!analytics) return;
+    GameController& flow = *gameController;
+    SaveManager& save = *managerSingletons->SaveManager();
+    const int balance = save.MoneyAmount();
+    AnalyticEventContainer record(AnalyticKeys::ClickHintCoins, AnalyticKeys::AllServices);
+    record.Add(AnalyticKeys::FieldIsEnoughCoins, std::string(balance >= price ? "true" : "false"));
+    record.Add(AnalyticKeys::FieldPack, flow.CurrentPack.Id);
+    record.Add(AnalyticKeys::FieldIsEvent, std::string(flow.IsEventPack() ? "true" : "false"));
+    record.Add(AnalyticKeys::FieldLevel, std::to_string(flow.LevelNumber));
+    record.Add(AnalyticKeys::FieldMechanics, std::string(AnalyticKeys::Mode(managerSingletons->Modes().CurrentMode())));
+    record.Add(AnalyticKeys::FieldLanguage, save.CurrentLanguage());
+    record.Add(AnalyticKeys::FieldWord, flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string());
+    record.Add(AnalyticKeys::FieldPlace, std::string(isNoSound ? StuckDialogPlace : "game"));
+    record.Add(AnalyticKeys::FieldMoneyLeft, std::to_string(balance));
+    analytics->Analytics().TrackEvent(record);
+}
+
+void HintController::TrackSpent(bool isNoSound, int price) {
+    AnalyticsController* analytics = managerSingletons->Analytics();
+    if (!analytics) return;
+    AnalyticEventContainer record(AnalyticKeys::SpentCoins, 7);
+    record.Add(AnalyticKeys::FieldItemType, std::string(AnalyticKeys::SinkCoins));
+    record.Add(AnalyticKeys::FieldItemId, std::string(AnalyticKeys::LetterHintUse));
+    record.Add(AnalyticKeys::FieldValue, std::to_string(price));
+    if (isNoSound) record.Add(AnalyticKeys::FieldPlace, std::string(StuckDialogPlace));
+    else record.Add(AnalyticKeys::FieldPlace, AnalyticMap{{AnalyticKeys::GamePlaceKey, PlaceName(false)}});
+    analytics->Analytics().TrackEvent(record);
+    AnalyticEventResource resource(AnalyticKeys::Coins, AnalyticKeys::GameAnalytics, AnalyticKeys::Coins,
+                                   static_cast<float>(price), true, AnalyticKeys::SinkCoins,
+                                   AnalyticKeys::LetterHintUse);
+    analytics->Analytics().TrackResource(resource);
+}
+
+// --- the game part ------------------------------------------------------------------------
+
+#include "app/ColorsPaletteController.h"
+#include "app/MainThreadDispatcher.h"
+#include "app/UiBuilder.h"
+#include "engine/Runtime.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "gameplay/ButtonHint.h"
+#include "gameplay/ButtonPanelView.h"
+#include "gameplay/GameButtonController.h"
+#include "gameplay/GameDialogController.h"
+#include "gameplay/GameScreenBuilder.h"
+#include "gameplay/HintAdButtonController.h"
+#include "platform/PlatformServices.h"
+
+namespace {
+using P = ColorsPaletteController;
+constexpr float ButtonWidth = 160;
+constexpr float ButtonHeight = 96;
+
+engine::Button* SmallButton(engine::Node& panel, UiBuilder& ui, const std::string& name, const std::string& text,
+                            int fill, float x) {
+    engine::Node& node = ui.TextButton(panel, name, text, fill, P::Surface, {ButtonWidth, ButtonHeight});
+    node.Place({0.5f, 0.5f}, {x, 0}, {ButtonWidth, ButtonHeight});
+    if (engine::Node* label = node.FindChild("Label")) {
+        label->Place({0.5f, 0.5f}, {0, 0}, {ButtonWidth - 12, ButtonHeight - 8});
+        auto* t = label->GetComponent<engine::Text>();
+        t->SetFontSize(UiBuilder::Caption);
+        t->SetWrap(true);
+        t->SetBestFit(true, 24);
+    }
+    return node.GetComponent<engine::Button>();
+}
+} // namespace
+
+GamePart HintController::Part() {
+    return GamePart{"Hints", [](GamePartScene& scene) {
+        ManagerSingletons& context = scene.Context;
+        auto* flow = dynamic_cast<GameController*>(context.GameController);
+        if (!flow) return;
+        UiBuilder& ui = context.Ui();
+        engine::Node& game = scene.GameScreen;
+        ManagerSingletons* ctx = &context;
+        auto text = [ctx](const char* key) { return GameScreenBuilder::Text(*ctx, key); };
+
+        // The hints and the advertising seam.
+        engine::Node& root = game.AddChild("Hints");
+        auto& hints = root.AddComponent<HintController>();
+        hints.gameController = flow;
+        hints.managerSingletons = &context;
+        hints.SetAds(std::make_unique<AdsManager>(context.Platform().Ads.get(),
+                                                  [](std::function<void()> action) {
+                                                      if (auto* d = MainThreadDispatcher::Current())
+                                                          d->Enqueue(std::move(action));
+                                                      else if (auto* r = engine::Runtime::Current())
+                                                          r->Dispatcher().Enqueue(std::move(action));
+                                                  }));
+        hints.ShowOffer = [ctx] {
+            DialogController* dialogs = ctx->DialogController;
+            if (!dialogs || dialogs->IsDialogOpened()) return;
+            dialogs->ShowBuyMoneyDialog(0, {}, [dialogs] { dialogs->TrackDialog("shop", "", false); }, {});
+        };
+
+        // The bottom buttons.
+        engine::Node* panel = game.FindChild("Buttons");
+        if (!panel) panel = &game.AddChild("Buttons");
+        auto& panelView = panel->AddComponent<ButtonPanelView>();
+        panelView.group = &panel->AddComponent<engine::CanvasGroup>(1.f);
+        panelView.Bind(*flow);
+        const float step = ButtonWidth + 13;
+        auto& buttons = panel->AddComponent<GameButtonController>();
+        buttons.gameController = flow;
+        buttons.hintController = &hints;
+        buttons.managerSingletons = &context;
+        ButtonHint& coin = ButtonHint::Build(*panel, ui, text("game_button_hint"), {ButtonWidth, ButtonHeight});
+        coin.GetNode().Place({0.5f, 0.5f}, {-1.5f * step, 0}, {ButtonWidth, ButtonHeight});
+        buttons.buttonHintCoin = &coin;
+        engine::Button* video = SmallButton(*panel, ui, "Video", text("game_button_video"), P::Success, -0.5f * step);
+        buttons.buttonShuffle = SmallButton(*panel, ui, "Shuffle", text("game_button_shuffle"), P::Primary, 0.5f * step);
+        buttons.buttonAskFriends =
+            SmallButton(*panel, ui, "AskFriends", text("game_button_ask_friends"), P::Info, 1.5f * step);
+        buttons.buttonVideo = video;
+        buttons.buttonsBottom = {coin.button, buttons.buttonShuffle, buttons.buttonAskFriends};
+        buttons.AskFriends = [ctx](const std::string&) {
+            DialogController* dialogs = ctx->DialogController;
+            if (!dialogs) return;
+            dialogs->ShowUniversalDialog("share", false, "hint_dialot_button_ask_friends", "share_ask_friends_text",
+                                         "pack_end_button", {}, "", {}, {}, {});
+        };
+        buttons.Bind();
+        scene.AddInitialized(buttons);
+
+        auto& videoHint = video->GetNode().AddComponent<HintAdButtonController>();
+        videoHint.gameController = flow;
+        videoHint.hintController = &hints;
+        videoHint.managerSingletons = &context;
+        videoHint.button = video;
+        videoHint.image = video->GetNode().GetComponent<engine::Image>();
+        videoHint.availableColor = ui.Color(P::Success);
+        videoHint.unavailableColor = ui.Color(P::Frame);
+        videoHint.Bind();
+
+        // The stuck dialog and the level-start checks.
+        auto& stuck = root.AddComponent<GameDialogController>();
+        stuck.gameController = flow;
+        stuck.hintController = &hints;
+        stuck.hintAdButton = &videoHint;
+        stuck.gameButtons = &buttons;
+        stuck.managerSingletons = &context;
+        stuck.Bind();
+
+        // The remote values exist once the context is set up.
+        HintController* hintsPtr = &hints;
+        context.AddServiceInstaller([hintsPtr](ManagerSingletons&) { hintsPtr->Init(); });
+    }};
+}
