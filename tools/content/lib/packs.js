@@ -154,9 +154,10 @@ async function renderIcon(id, out, size = 256) {
   const r = Math.round(size * 0.18);
   await run('convert', [
     '-size', `${size}x${size}`, `radial-gradient:${inner}-${outer}`,
-    emoji, '-gravity', 'center', '-composite',
+    emoji, '-gravity', 'center', '-composite', '-alpha', 'set',
     '(', '-size', `${size}x${size}`, 'xc:none', '-fill', 'white', '-draw', `roundrectangle 0,0 ${size - 1},${size - 1} ${r},${r}`, ')',
-    '-compose', 'DstIn', '-composite', '-strip', '-define', 'png:compression-level=9', out,
+    // The corners outside the rounded square stay transparent (8-bit RGBA).
+    '-compose', 'DstIn', '-composite', '-strip', '-depth', '8', '-define', 'png:compression-level=9', `PNG32:${out}`,
   ]);
   fs.unlinkSync(emoji);
 }
