@@ -6,6 +6,8 @@
 #include "app/Dialog.h"
 #include "app/DialogFrame.h"
 #include "app/ErrorDialogController.h"
+#include "app/LanguageDialog.h"
+#include "app/SettingsDialog.h"
 #include "app/MainThreadDispatcher.h"
 #include "app/ManagerSingletons.h"
 #include "app/PlainDialog.h"
@@ -57,8 +59,9 @@ void DialogController::Setup(engine::Node& element, ::ManagerSingletons& context
     HintDialog = PlainTemplate("HintDialog", true);
     PromoDialog = PlainTemplate("PromoDialog", true);
     BeggarDialogView = PlainTemplate("BeggarDialog", true);
-    SettingDialog = PlainTemplate("SettingDialog", false);
-    LanguageSettingTextDialog = PlainTemplate("LanguageSettingTextDialog", false);
+    SettingDialog = FrameTemplate<SettingsDialog>("SettingDialog", context);
+    LanguageSettingTextDialog = FrameTemplate<LanguageDialog>("LanguageSettingTextDialog", context);
+    CopyText = [this](const std::string& text) { CopiedTexts.push_back(text); };
     DialogVideoAdClick = PlainTemplate("DialogVideoAdClick", true);
     DialogPackEnd = PlainTemplate("DialogPackEnd", false);
 }
@@ -175,51 +178,29 @@ PlainDialog& DialogController::ShowPurchasedDialog(const std::string& title, con
     return d;
 }
 
-PlainDialog& DialogController::ShowSettingDialog(std::function<void()> close) {
-    auto& d = CreateDialog<PlainDialog>(SettingDialog);
-    ::ManagerSingletons* context = ManagerSingletons;
-    auto soundLabel = [context] {
-        bool on = context->Sounds && context->Sounds->Activity();
-        return context->LocaleString("setting_sound") + (on ? ": ON" : ": OFF");
-    };
-    PlainDialog* self = &d;
-    d.SetUp(ManagerSingletons->LocaleString("setting_title"), "",
-            {{"Sound", soundLabel(), P::Primary,
-              [context, self, soundLabel] {
-                  if (!context->Sounds) return;
-                  context->Sounds->SetActivity(!context->Sounds->Activity());
-                  context->Sounds->CheckOnClick();
-                  if (engine::Node* label = self->ContentElement->Find("Sound/Label"))
-                      label->GetComponent<engine::Text>()->SetText(soundLabel());
-              },
-              false}},
-            {});
-    if (close) d.OnClose.SubscribeForever(close);
+SettingsDialog& DialogController::ShowSettingDialog(std::function<void()> close) {
+    auto& d = CreateDialog<SettingsDialog>(SettingDialog);
+    d.SetUp(std::move(close));
     TrackCloseOf(d, "settings", "");
     d.Show();
     TrackDialog("settings", "", true);
     return d;
 }
 
-PlainDialog& DialogController::ShowLanguageSettingsTextDialog(
+LanguageDialog& DialogController::ShowLanguageSettingsTextDialog(
     std::function<void(const std::string& code)> onSelectLanguage) {
-    auto& d = CreateDialog<PlainDialog>(LanguageSettingTextDialog);
+    auto& d = CreateDialog<LanguageDialog>(LanguageSettingTextDialog);
     std::vector<std::pair<std::string, std::string>> languages = LanguageNames();
+    std::string current;
     if (::LanguageManager* manager = ManagerSingletons->LanguageManager()) {
+        current = manager->CurrentLanguage();
         auto offered = manager->GetLanguageChoices();
         if (!offered.empty()) {
             languages.clear();
             for (const auto& choice : offered) languages.emplace_back(choice.Code, choice.Name);
         }
     }
-    std::vector<PlainDialog::Button> buttons;
-    for (const auto& [code, name] : languages) {
-        std::string c = code;
-        buttons.push_back({c, name, P::Primary, [onSelectLanguage, c] {
-                               if (onSelectLanguage) onSelectLanguage(c);
-                           }});
-    }
-    d.SetUp(ManagerSingletons->LocaleString("setting_language"), "", std::move(buttons), {});
+    d.SetUp(languages, current, std::move(onSelectLanguage));
     TrackCloseOf(d, "changeLanguage", "");
     d.Show();
     TrackDialog("changeLanguage", "", true);

@@ -17,6 +17,8 @@
 
 class Dialog;
 class ErrorDialogController;
+class LanguageDialog;
+class SettingsDialog;
 class ManagerSingletons;
 class PlainDialog;
 class UniversalDialog;
@@ -80,8 +82,13 @@ public:
                                      const std::string& urlPromo, const std::string& packId, int price,
                                      std::function<void()> buyPack, std::function<void()> close,
                                      std::function<void()> actionEvenClose);
-    PlainDialog& ShowSettingDialog(std::function<void()> close);
-    PlainDialog& ShowLanguageSettingsTextDialog(std::function<void(const std::string& code)> onSelectLanguage);
+    SettingsDialog& ShowSettingDialog(std::function<void()> close);
+    LanguageDialog& ShowLanguageSettingsTextDialog(std::function<void(const std::string& code)> onSelectLanguage);
+
+    // The system clipboard (the settings dialog copies the player id with it). The engine has
+    // none yet: by default the text is kept in CopiedTexts, which headless runs and tests read.
+    std::function<void(const std::string& text)> CopyText;
+    std::vector<std::string> CopiedTexts;
     // Made and recorded, not shown: the download shows it when it starts.
     PlainDialog& ReturnProgressLoadPackDialog(const std::string& packId, std::function<void()> success,
                                               std::function<void(bool diskFull)> notSuccess);
