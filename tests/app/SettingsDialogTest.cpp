@@ -1,0 +1,59 @@
+// The settings and language dialogs on the headless game.
+#include "app/Sounds.h"
+#include "e2e/FlowHarness.h"
+#include "localization/LanguageManager.h"
+
+namespace {
+using namespace flow_test;
+
+class SettingsDialogFlow : public FlowHarness {
+protected:
+    void OpenSettings() {
+        h.Tap("Main/Header/TitleAndSetting/Settings");
+        h.Seconds(0.6);
+        ASSERT_NE(h.Find("Dialogs/SettingDialog"), nullptr);
+    }
+};
+
+TEST_F(SettingsDialogFlow, ShowsVersionsSwitchesSoundAndCopiesThePlayerId) {
+    OpenSettings();
+    EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/Body").rfind("v ", 0), 0u);
+    EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/Sound/Label"), "Sound: on");
+    h.Tap("Dialogs/SettingDialog/Content/Sound");
+    h.Seconds(0.2);
+    EXPECT_FALSE(h.Context().Sounds->Activity());
+    EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/Sound/Label"), "Sound: off");
+
+    const std::string id = Saves().PlayerUniqueGuid();
+    EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/PlayerId/Label"), id);
+    h.Tap("Dialogs/SettingDialog/Content/PlayerId");
+    h.Tap("Dialogs/SettingDialog/Content/PlayerId"); // while it animates: nothing
+    EXPECT_EQ(h.Dialogs().CopiedTexts, std::vector<std::string>{id});
+    h.Seconds(3);
+    EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/PlayerId/Label"), id);
+
+    h.Tap("Dialogs/SettingDialog/Content/Close");
+    h.Seconds(1);
+    EXPECT_FALSE(h.Dialogs().IsDialogOpened());
+    OpenSettings(); // the header's lock was given back
+}
+
+TEST_F(SettingsDialogFlow, GermanChangesTheInterfaceAndTheWordsOfTheLevels) {
+    OpenSettings();
+    h.Tap("Dialogs/SettingDialog/Content/Language");
+    h.Seconds(0.6);
+    ASSERT_NE(h.Find("Dialogs/LanguageSettingTextDialog/Content/de"), nullptr);
+    EXPECT_EQ(h.TextAt("Dialogs/LanguageSettingTextDialog/Content/de/Label"), "Deutsch");
+    h.Tap("Dialogs/LanguageSettingTextDialog/Content/de");
+    h.Seconds(0.8);
+    EXPECT_EQ(h.Context().LanguageManager()->CurrentLanguage(), "de");
+    EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/Title"), "Einstellungen");
+    EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/Language/Label"), "Sprache: Deutsch");
+    h.Tap("Dialogs/SettingDialog/Content/Close");
+    h.Seconds(1);
+    OpenPack("animals");
+    EXPECT_EQ(Word(), "KATZE");
+    EXPECT_EQ(h.TextAt("Game/Buttons/Shuffle/Label"), "Mischen");
+}
+
+} // namespace
