@@ -52,10 +52,12 @@ const PictureFadeController::Cover& PictureFadeController::CoverFor(GameMode mod
     if (art && (art->Width <= 0 || art->Height <= 0 ||
                 art->Pixels.size() != static_cast<size_t>(art->Width) * art->Height * 4))
         art.reset();
-    // Every mode shares the cover size of the first artwork (fixed once the texture exists).
-    int width = _texture ? _texture->Width() : (art ? art->Width : DefaultCoverSize);
-    int height = _texture ? _texture->Height() : (art ? art->Height : DefaultCoverSize);
-    if (!_texture && _covers.size() > 0) {
+    // Every mode shares the cover size of the first artwork loaded.
+    int width = art ? art->Width : DefaultCoverSize, height = art ? art->Height : DefaultCoverSize;
+    if (_texture) {
+        width = _texture->Width();
+        height = _texture->Height();
+    } else if (!_covers.empty()) {
         width = _covers.begin()->second.Width;
         height = _covers.begin()->second.Height;
     }
