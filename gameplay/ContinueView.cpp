@@ -30,6 +30,7 @@ void ContinueView::Bind(GameController& controller) {
     _subscriptions += controller.OnGameSuccess.Subscribe([this] { Show(); });
     if (auto* button = GetNode().GetComponent<engine::Button>())
         _subscriptions += button->OnClick.Subscribe([this] {
+            if (InterceptClick && InterceptClick()) return;
             if (_controller) _controller->ContinueOnClick();
         });
 }

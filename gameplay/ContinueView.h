@@ -26,6 +26,9 @@ public:
     float showDelay = 1.f;
     // The label's text, asked each time the button shows (the language may have changed).
     std::function<std::string()> TextSource;
+    // Asked first on a tap; true when it took the tap (the bonus-video form), so the tap does
+    // not continue.
+    std::function<bool()> InterceptClick;
 
     // Hidden on the flow's level start and leaving, shown on its success; a tap continues.
     void Bind(GameController& controller);

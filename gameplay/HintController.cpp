@@ -153,6 +153,8 @@ void HintController::TrackSpent(bool isNoSound, int price) {
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "gameplay/ButtonHint.h"
+#include "gameplay/ContinueButtonController.h"
+#include "gameplay/ContinueView.h"
 #include "gameplay/ButtonPanelView.h"
 #include "gameplay/GameButtonController.h"
 #include "gameplay/GameDialogController.h"
@@ -255,6 +257,21 @@ GamePart HintController::Part() {
         stuck.gameButtons = &buttons;
         stuck.managerSingletons = &context;
         stuck.Bind();
+
+        // The continue button's bonus form and its skip button.
+        if (engine::Node* proceed = game.FindChild("Continue"))
+            if (auto* view = proceed->GetComponent<ContinueView>()) {
+                auto& bonus = proceed->AddComponent<ContinueButtonController>();
+                bonus.continueView = view;
+                bonus.gameController = flow;
+                bonus.hintController = &hints;
+                bonus.managerSingletons = &context;
+                engine::Node& skip = ui.TextButton(game, "Skip", "", P::Frame, P::TextDark, {240, 88});
+                const engine::Vec2 at = proceed->AnchoredPosition();
+                skip.Place(proceed->AnchorMin(), {at.x, at.y - proceed->Size().y - 24}, {240, 88}, {0.5f, 1});
+                bonus.skipButton = &skip;
+                bonus.Bind();
+            }
 
         // The remote values exist once the context is set up.
         HintController* hintsPtr = &hints;

@@ -1,0 +1,147 @@
+#include "gameplay/ContinueButtonController.h"
+
+#include "ads/AdsManager.h"
+#include "analytics/AnalyticEvent.h"
+#include "analytics/AnalyticKeys.h"
+#include "analytics/AnalyticsController.h"
+#include "app/ColorsPaletteController.h"
+#include "app/ManagerSingletons.h"
+#include "app/UiBuilder.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/NodeTweens.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "gameplay/ContinueView.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameScreenBuilder.h"
+#include "gameplay/HintController.h"
+#include "gameplay/Setting.h"
+#include "persistence/MoneyManager.h"
+
+namespace {
+using P = ColorsPaletteController;
+}
+
+void ContinueButtonController::Bind() {
+    _subscriptions.Clear();
+    if (continueView) continueView->InterceptClick = [this] { return OnClick(); };
+    if (!gameController) return;
+    _subscriptions += gameController->OnGameStart.Subscribe([this] { Hide(); });
+    _subscriptions += gameController->OnGameBack.Subscribe([this] { Hide(); });
+    // After the view's own listener, which shows the plain button.
+    _subscriptions += gameController->OnGameSuccess.Subscribe([this] { OnGameSuccess(); });
+    if (skipButton)
+        if (auto* button = skipButton->GetComponent<engine::Button>())
+            _subscriptions += button->OnClick.Subscribe([this] { ContinueOnClick(); });
+    Hide();
+}
+
+void ContinueButtonController::Hide() {
+    _isRewarded = false;
+    if (skipButton) {
+        engine::tw::Kill(*skipButton);
+        skipButton->SetActive(false);
+    }
+}
+
+void ContinueButtonController::OnGameSuccess() {
+    GameController& flow = *gameController;
+    const bool canShow = !flow.IsTutorialPack && hintController &&
+                         hintController->Ads().CanShow(AdsManager::RewardedLevelComplete);
+    std::optional<int> bonus = GetAdReward ? GetAdReward(flow.LevelNumber) : std::nullopt;
+    if (bonus && *bonus <= 0) bonus.reset();
+    if (canShow && bonus) {
+        ShowAdvertisement(*bonus);
+        return;
+    }
+    ShowPlain();
+    if (!canShow && !bonus) Track(AnalyticKeys::NoRewardedVideo);
+}
+
+void ContinueButtonController::ShowAdvertisement(int reward) {
+    _isRewarded = true;
+    _reward = reward;
+    if (!continueView || !managerSingletons) return;
+    std::string label = rewardedTemp;
+    if (auto at = label.find("{0}"); at != std::string::npos) label.replace(at, 3, std::to_string(reward));
+    if (continueView->mainLabel) {
+        continueView->mainLabel->SetRich(true);
+        continueView->mainLabel->SetText(label + " <sprite=coin>  " +
+                                         GameScreenBuilder::Text(*managerSingletons, "continue_bonus_video"));
+        continueView->mainLabel->SetFontSize(UiBuilder::ButtonText);
+    }
+    if (auto* image = continueView->GetNode().GetComponent<engine::Image>())
+        image->SetColor(managerSingletons->Ui().Color(P::Accent));
+    if (skipButton) {
+        if (auto* text = skipButton->Find("Label") ? skipButton->Find("Label")->GetComponent<engine::Text>() : nullptr)
+            text->SetText(GameScreenBuilder::Text(*managerSingletons, "free"));
+        auto* button = skipButton->GetComponent<engine::Button>();
+        skipButton->SetActive(true);
+        skipButton->SetLocalScale(0.f);
+        if (button) button->SetInteractable(false);
+        engine::tw::Kill(*skipButton);
+        engine::tw::Scale(*skipButton, 1.f, continueView->animDuration)
+            ->SetDelay(continueView->showDelay + 1.f)
+            ->OnComplete([button] {
+                if (button) button->SetInteractable(true);
+            });
+    }
+}
+
+void ContinueButtonController::ShowPlain() {
+    _isRewarded = false;
+    if (skipButton) skipButton->SetActive(false);
+    if (!continueView || !managerSingletons) return;
+    if (continueView->mainLabel) {
+        continueView->mainLabel->SetText(GameScreenBuilder::Text(*managerSingletons, "game_button_continue"));
+        continueView->mainLabel->SetFontSize(UiBuilder::Title);
+    }
+    if (auto* image = continueView->GetNode().GetComponent<engine::Image>())
+        image->SetColor(managerSingletons->Ui().Color(P::Success));
+}
+
+bool ContinueButtonController::OnClick() {
+    if (!_isRewarded) return false;
+    _isRewarded = false;
+    Track(AnalyticKeys::ClickExtraCoins);
+    const int reward = _reward;
+    ManagerSingletons* context = managerSingletons;
+    if (hintController && context) {
+        hintController->Ads().Show(AdsManager::RewardedLevelComplete, [context, reward] {
+            const int coins = reward * (context->Setting ? context->Setting->starToMoney : 1);
+            MoneyManager* money = context->Money();
+            if (!money) return;
+            money->SetMoney(static_cast<int64_t>(money->Money()) + coins);
+            if (AnalyticsController* analytics = context->Analytics()) {
+                AnalyticEventContainer record(AnalyticKeys::EarnCoins, AnalyticKeys::AllServices);
+                record.Add(AnalyticKeys::FieldItemType, std::string(AnalyticKeys::CoreGameplay));
+                record.Add(AnalyticKeys::FieldItemId, std::string(AnalyticKeys::RewardedFromFinalScreen));
+                record.Add(AnalyticKeys::FieldValue, std::to_string(coins));
+                record.Add(AnalyticKeys::FieldPlace, std::string("game"));
+                analytics->Analytics().TrackEvent(record);
+            }
+        });
+    }
+    ShowPlain();
+    return true;
+}
+
+void ContinueButtonController::ContinueOnClick() {
+    Track(AnalyticKeys::ClickSkipRewarded);
+    if (skipButton) skipButton->SetActive(false);
+    _isRewarded = false;
+    if (gameController) gameController->ContinueOnClick();
+}
+
+void ContinueButtonController::Track(const char* key) {
+    if (!managerSingletons || !gameController) return;
+    AnalyticsController* analytics = managerSingletons->Analytics();
+    if (!analytics) return;
+    AnalyticEventContainer record(key, AnalyticKeys::AllServices);
+    if (std::string(key) != AnalyticKeys::ClickSkipRewarded) record.Add(AnalyticKeys::FieldPlace, std::string("finalScreen"));
+    if (std::string(key) != AnalyticKeys::NoRewardedVideo) record.Add(AnalyticKeys::FieldPack, gameController->CurrentPack.Id);
+    if (std::string(key) == AnalyticKeys::ClickSkipRewarded)
+        record.Add(AnalyticKeys::FieldIsEvent, std::string(gameController->IsEventPack() ? "true" : "false"));
+    analytics->Analytics().TrackEvent(record);
+}
