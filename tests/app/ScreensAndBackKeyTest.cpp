@@ -9,6 +9,7 @@
 #include "app/HardwareButtons.h"
 #include "app/Header.h"
 #include "app/PlainDialog.h"
+#include "app/SettingsDialog.h"
 #include "app/ScreenView.h"
 #include "app/ScreensControllers.h"
 #include "engine/CanvasGroup.h"
@@ -130,7 +131,7 @@ TEST_F(ShellScreens, AHiddenHeaderGroupTakesNoTaps) {
     // frees the header again.
     h.Tap("Main/Header/TitleAndSetting/Settings");
     h.Seconds(0.5);
-    ASSERT_NE(h.Dialogs().GetTopDialog<PlainDialog>(), nullptr);
+    ASSERT_NE(h.Dialogs().GetTopDialog<SettingsDialog>(), nullptr);
     EXPECT_TRUE(h.Context().MainHeader->Lock().ButtonPressed());
     h.Tap("Dialogs/SettingDialog/Content/Close");
     ASSERT_TRUE(h.RunUntil([&] { return !h.Context().MainHeader->Lock().ButtonPressed(); }, 2));
