@@ -161,6 +161,9 @@ public:
     // The level flow of the running game, or null.
     static GameController* Current();
 
+    // The level's saved-state service (null before Initialized).
+    GameSaveState* SaveService() const { return _gameSaveService.get(); }
+
 private:
     void StartLevel();
     GameMode GetGameMode(const std::string& packId) const;

@@ -32,6 +32,7 @@
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "picture/HiddenPictureController.h"
+#include "persistence/GameSaveState.h"
 #include "picture/PictureContext.h"
 #include "picture/PictureController.h"
 
@@ -219,6 +220,10 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
         });
     };
     services.IsLevelActive = [flowPtr] { return flowPtr->activityGame; };
+    // The cover is also written in the background after taps, so a crash loses none of them.
+    services.SaveCoverInBackground = [flowPtr](const std::string& packId, std::function<std::string()> stateBytes) {
+        if (GameSaveState* save = flowPtr->SaveService()) save->SavePictureInBackground(packId, std::move(stateBytes));
+    };
     services.SuppressTapAnalytics = [flowPtr] { return flowPtr->IsShowingTutorial() && !flowPtr->IsTutorialPack; };
     services.PlaySound = playCue;
     services.PlayPictureTap = [sounds](GameModeController::GameMode mode) {

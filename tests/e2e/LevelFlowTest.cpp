@@ -208,3 +208,18 @@ TEST_F(LevelFlow, LeavingTheSuccessScreenHandsNoSecondsToTheNextLevel) {
 }
 
 } // namespace
+
+TEST_F(LevelFlow, TapsOnTheCoverSurviveACrashWithoutLeavingTheLevel) {
+    OpenPack("animals");
+    TapCover(200, 300);
+    TapCover(330, 200);
+    h.Seconds(1.6); // the cover is written in the background shortly after taps settle
+    const std::string cover = Picture().GetDrawState();
+    if (GameSaveState* save = F().SaveService()) save->FlushBackgroundSaves();
+    ASSERT_TRUE(engine::Files::Exists(StateFile("animals")));
+
+    // The process ends without leaving the level or going to the background.
+    StartGame();
+    OpenPack("animals");
+    EXPECT_EQ(Picture().GetDrawState(), cover);
+}
