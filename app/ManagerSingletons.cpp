@@ -108,6 +108,9 @@ void ManagerSingletons::Initialized() {
 
     // 5. The advertising layer takes the remote values when it is there.
 
+    // The analytics device id goes out once per install; the remote values' fetch waits for it.
+    if (Analytics() && !s.SaveManager->IsSendDeviceId()) Analytics()->SendDeviceId(*s.SaveManager);
+
     // The synchroniser of the remote values over the SDK wrapper started by the loading scene.
     if (s.Firebase)
         _remoteSync = std::make_unique<::FirebaseRemoteConfigController>(

@@ -47,12 +47,13 @@ void FirebaseRemoteConfigController::StartSync() {
 }
 
 engine::Routine FirebaseRemoteConfigController::Sync() {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    co_await engine::WaitUntil([this, start] {
-        if (!_saveManager || _saveManager->IsSendDeviceId()) return true;
-        return std::chrono::duration<double>(Clock::now() - start).count() >= _maxWaitSeconds;
-    });
+    // Waits for the device id to be sent, at most _maxWaitSeconds of the frame clock's real
+    // time (a headless run steps that clock, so the wait is as long there as in a window).
+    double waited = 0;
+    while (_saveManager && !_saveManager->IsSendDeviceId() && waited < _maxWaitSeconds) {
+        co_await engine::WaitRealSeconds(0.1);
+        waited += 0.1;
+    }
     try {
         _fetching = true;
         std::weak_ptr<int> alive = _alive;

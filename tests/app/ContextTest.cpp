@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "app/LoadPackSpriteController.h"
+#include "engine/Files.h"
+#include "persistence/SaveManager.h"
 #include "app/MainThreadDispatcher.h"
 #include "app/PoolController.h"
 #include "app/SafeAreaController.h"
@@ -179,4 +181,14 @@ TEST(SafeArea, PanelsMoveInsideTheUnsafeEdgesAndBackgroundsStillFillTheScreen) {
     safe.Apply(0, 0);
     EXPECT_FLOAT_EQ(header.CanvasBounds().Max().y, 1280);
     EXPECT_FLOAT_EQ(body.CanvasBounds().h, 1280);
+}
+
+TEST(ContextStart, ReportsTheAnalyticsDeviceIdOnceSoTheRemoteFetchNeedNotWait) {
+    glimmo_test::AppHarness h;
+    h.StartReady();
+    EXPECT_TRUE(h.Context().SaveManager()->IsSendDeviceId());
+    h.Seconds(0.5); // the analytics pump sends one record a frame
+    auto lines = engine::Files::ReadFile(engine::Files::JoinPath(engine::Files::DataDir(), "analytics_metrica.jsonl"));
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_NE(lines->find("am_device_id"), std::string::npos);
 }

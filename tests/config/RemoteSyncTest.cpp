@@ -188,13 +188,12 @@ TEST_F(RemoteSyncTest, WaitsForTheDeviceIdAtMostTheMaximumWait) {
     Save->SetIsSendDeviceId(false);
     Start(0.3);
     ASSERT_TRUE(F.Until([&] { return Service->IsInited(); }));
-    const auto ready = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) F.Step();
-    if (std::chrono::steady_clock::now() - ready < std::chrono::milliseconds(250)) {
-        EXPECT_EQ(Server.RequestCount(), 0); // still waiting for the device id
-    }
+    // The wait runs on the frame clock: 0.2 s of frames is not enough, 0.3 s more is.
+    const double ready = F.Clock.Time().RealTime;
+    for (int i = 0; i < 9; ++i) F.Step();
+    EXPECT_EQ(Server.RequestCount(), 0); // still waiting for the device id
     ASSERT_TRUE(UntilFetched(1));
-    EXPECT_GE(std::chrono::steady_clock::now() - ready, std::chrono::milliseconds(300));
+    EXPECT_GE(F.Clock.Time().RealTime - ready, 0.3 - 1e-9);
     Settle();
     EXPECT_EQ(UpdateCount, 1);
 }
