@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Renders the README's screenshots headless: the main screen, a dialog, and a level in each
+# reveal mode (the default mode is forced through the settings file). Writes docs/screenshots/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${GLIMMO_BUILD_DIR:-build/release}
+if [ ! -x "$BUILD_DIR/glimmo" ]; then
+  bash scripts/deps.sh
+  [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target glimmo
+fi
+OUT=docs/screenshots
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+mkdir -p "$OUT"
+export SDL_AUDIODRIVER=dummy
+
+MODES=(Clicks LimitedErasure Vacuum Cars Grid Cleaner Puzzle Puck)
+for i in "${!MODES[@]}"; do
+  mode=${MODES[$i]}
+  echo "{\"remote_overrides\": {\"glimmo_default_game_mode\": $i}}" > "$WORK/settings-$i.json"
+  {
+    echo "ready"
+    echo "wait 1.2"
+    case "$mode" in
+      LimitedErasure)
+        echo "drag Game/Picture/Image 80 120 430 400 0.8"
+        echo "drag Game/Picture/Image 100 420 420 90 0.8" ;;
+      Puck)
+        echo "down Game/Picture/Image 256 256"
+        echo "move 200 120"
+        echo "wait 0.2"
+        echo "up"
+        echo "wait 1.5" ;;
+      *)
+        for p in "140 380" "360 300" "250 150" "400 430"; do
+          echo "press Game/Picture/Image $p"
+          echo "wait 0.7"
+        done ;;
+    esac
+    echo "tap Game/Chars/Tile0"
+    echo "wait 0.3"
+    echo "tap Game/Chars/Tile1"
+    echo "wait 0.6"
+    echo "shot mode-$(printf '%d' "$i")-$mode.png"
+    echo "quit"
+  } > "$WORK/mode-$i.txt"
+  if ! "$BUILD_DIR/glimmo" --headless --data-dir "$WORK/data-$i" --settings "$WORK/settings-$i.json" \
+      --script "$WORK/mode-$i.txt" --screenshot-dir "$OUT" > "$WORK/log-$i.txt" 2>&1; then
+    echo "mode $mode: the script stopped:"; tail -3 "$WORK/log-$i.txt"
+  fi
+done
+
+# The main screen and a dialog, after the tutorial level.
+cat > "$WORK/main.txt" <<'SCRIPT'
+ready
+wait 1
+solve
+wait 1.5
+shot level-solved.png
+tap Game/Continue
+wait 1
+tap Game/Header/BackAndPack/Back
+wait 1
+shot main-screen.png
+tap Main/Grid/Content/Card0/Face
+wait 0.8
+shot purchase-dialog.png
+quit
+SCRIPT
+"$BUILD_DIR/glimmo" --headless --data-dir "$WORK/data-main" --script "$WORK/main.txt" --screenshot-dir "$OUT" \
+  > "$WORK/log-main.txt" 2>&1 || { echo "main walk stopped:"; tail -3 "$WORK/log-main.txt"; }
+ls "$OUT"
