@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -139,8 +140,12 @@ std::optional<TimeSpan> TimeForms::ParseDuration(std::string_view text) {
     }
     if (pos != text.size() || hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
     if (days > 10'675'199) return std::nullopt; // beyond what the tick count holds
-    const int64_t ticks = days * TimeSpan::TicksPerDay + hours * TimeSpan::TicksPerHour +
-                          minutes * TimeSpan::TicksPerMinute + seconds * TimeSpan::TicksPerSecond + fraction;
+    // The last day only holds up to 02:48:05.4775807: a later time of day on it would
+    // overflow the tick count, so it is refused like any other value beyond it.
+    const int64_t dayTicks = hours * TimeSpan::TicksPerHour + minutes * TimeSpan::TicksPerMinute +
+                             seconds * TimeSpan::TicksPerSecond + fraction;
+    if (days * TimeSpan::TicksPerDay > std::numeric_limits<int64_t>::max() - dayTicks) return std::nullopt;
+    const int64_t ticks = days * TimeSpan::TicksPerDay + dayTicks;
     return TimeSpan{negative ? -ticks : ticks};
 }
 
