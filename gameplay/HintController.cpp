@@ -11,6 +11,7 @@
 #include "gameplay/Answer.h"
 #include "gameplay/Chars.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameStateListener.h"
 #include "gameplay/Setting.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
@@ -160,6 +161,7 @@ void HintController::TrackSpent(bool isNoSound, int price) {
 #include "gameplay/GameDialogController.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintAdButtonController.h"
+#include "gameplay/PraiseView.h"
 #include "platform/PlatformServices.h"
 
 namespace {
@@ -272,6 +274,18 @@ GamePart HintController::Part() {
                 bonus.skipButton = &skip;
                 bonus.Bind();
             }
+
+        // The praise banner of a solved word, kept close to the answer's letters.
+        PraiseView& praise = PraiseView::Build(game, ui);
+        praise.Bind(*flow, context);
+        auto& praisePosition = praise.GetNode().AddComponent<PraisePositionController>();
+        praisePosition.SetToReposition({&praise.GetNode()});
+        praisePosition.Bind(*flow);
+
+        // The rate-prompt relay.
+        auto& rateRelay = root.AddComponent<GameStateListener>();
+        rateRelay.gameController = flow;
+        rateRelay.Bind();
 
         // The remote values exist once the context is set up.
         HintController* hintsPtr = &hints;
