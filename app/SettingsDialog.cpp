@@ -1,6 +1,7 @@
 #include "app/SettingsDialog.h"
 
 #include "app/ColorsPaletteController.h"
+#include "app/CreditsDialog.h"
 #include "app/DialogController.h"
 #include "app/DialogFrame.h"
 #include "app/ManagerSingletons.h"
@@ -68,6 +69,24 @@ void SettingsDialog::SetUp(std::function<void()> close) {
     };
     DialogFrame::Layout(*this, context.Ui(), context.LocaleString("setting_title"),
                         VersionText(GLIMMO_VERSION, catalogue), buttons, true, [this] { Close(false); });
+    // The credits, under the other buttons.
+    if (!ContentElement->FindChild("Credits")) {
+        const engine::Vec2 card = ContentElement->Size();
+        engine::Node& credits = context.Ui().TextButton(*ContentElement, "Credits", "", P::PrimaryDark, P::Surface,
+                                                        {540, 96});
+        credits.Place({0.5f, 1}, {0, -(card.y - 40 + 16)}, {540, 96}, {0.5f, 1});
+        ContentElement->SetSize({card.x, card.y + 16 + 96});
+        DialogController* dialogs = context.DialogController;
+        ::SequenceInterrupter* lock = &SequenceInterrupter;
+        ::ManagerSingletons* ctx = &context;
+        credits.GetComponent<engine::Button>()->OnClick.SubscribeForever([lock, dialogs, ctx] {
+            lock->ButtonInPressed([lock, dialogs, ctx] {
+                if (ctx->Sounds) ctx->Sounds->OkOnClick();
+                if (dialogs) CreditsDialog::Open(*dialogs);
+                lock->NotPressed();
+            });
+        });
+    }
     if (engine::Text* body = DialogFrame::BodyText(*this)) {
         body->SetFontSize(UiBuilder::Caption);
         body->SetColor(context.Ui().Color(P::TextMuted));
@@ -100,6 +119,7 @@ void SettingsDialog::RefreshTexts() {
             node->GetComponent<engine::Text>()->SetText(text);
     };
     set("Sound", SoundLabel());
+    set("Credits", context.LocaleString("setting_credits"));
     std::string language;
     if (::LanguageManager* languages = context.LanguageManager()) language = languages->InterfaceLanguageName();
     set("Language", context.LocaleString("setting_language") + ": " + language);
