@@ -59,6 +59,10 @@ std::string CreditsDialog::Reflow(const std::string& raw) {
             if (!paragraph.empty()) paragraph += ' ';
             paragraph += Trim(block[i]);
         }
+        // An address is one long word the list cannot wrap: it goes without its scheme.
+        for (const char* scheme : {"https://", "http://"})
+            for (size_t at; (at = paragraph.find(scheme)) != std::string::npos;)
+                paragraph.erase(at, std::char_traits<char>::length(scheme));
         out += paragraph;
     }
     return out;

@@ -16,6 +16,8 @@ TEST(CreditsText, ParagraphsRunTogetherUnderBoldHeadings) {
         {"Title\n\nPictures\n  Twemoji graphics\n  under CC-BY 4.0.\n\nMade for\nthe game.\n",
          "Title\n\n<b>Pictures</b>\nTwemoji graphics under CC-BY 4.0.\n\nMade for the game."},
         {"\n\n  one\r\n\n\n\n  two  \n", "one\n\ntwo"}, // blank runs and Windows line ends
+        {"  under CC-BY 4.0: https://creativecommons.org/licenses/by/4.0/ and http://x.org\n",
+         "under CC-BY 4.0: creativecommons.org/licenses/by/4.0/ and x.org"}, // addresses fit the width
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CreditsDialog::Reflow(c.raw), c.flowed) << c.raw;
