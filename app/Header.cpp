@@ -88,6 +88,9 @@ Header& Header::Build(engine::Node& screen, UiBuilder& ui, ScreensControllers::S
     engine::Node& levelText = ui.Label(level, "Text", "", UiBuilder::Heading, P::PrimaryDark, true);
     levelText.Stretch();
     header.LevelText = levelText.GetComponent<engine::Text>();
+    // "Уровень 12" stays on one line: it shrinks instead of wrapping.
+    header.LevelText->SetWrap(false);
+    header.LevelText->SetBestFit(true, 24);
 
     // Coin counter: a pill with the coin and the balance.
     engine::Node& coins = ui.Card(root, "Coins", P::Background, 36);

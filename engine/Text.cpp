@@ -154,6 +154,10 @@ std::vector<Text::Piece> Text::Parse() const {
             if (pieces.empty() || pieces.back().BreakAfter) pieces.push_back(Piece{});
             pieces.back().BreakAfter = true;
             pendingSpace = false;
+        } else if (c == '-' && !word.empty() && i + 1 < s.size() && s[i + 1] != ' ') {
+            // A hyphen inside a word is a place the line may break after ("Video-hint").
+            word += c;
+            flush();
         } else {
             word += c;
         }

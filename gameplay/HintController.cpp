@@ -178,7 +178,7 @@ engine::Button* SmallButton(engine::Node& panel, UiBuilder& ui, const std::strin
         auto* t = label->GetComponent<engine::Text>();
         t->SetFontSize(UiBuilder::Caption);
         t->SetWrap(true);
-        t->SetBestFit(true, 24);
+        t->SetBestFit(true, 22); // long words of ru and de need a little room in the narrow buttons
     }
     return node.GetComponent<engine::Button>();
 }

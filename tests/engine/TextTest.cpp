@@ -37,3 +37,15 @@ TEST(Text, PreferredSizeDrivesAFitterAndFollowsTextChanges) {
     EXPECT_GT(row.Size().x, shortWidth * 3);
     EXPECT_NEAR(row.Size().y, label.Size().y, 0.5f);
 }
+
+TEST(Text, AHyphenInsideAWordIsAPlaceTheLineMayBreak) {
+    Node root("Root");
+    root.SetRootRect({720, 1280});
+    Node& n = root.AddChild("Label");
+    auto& t = n.AddComponent<Text>("Видео-подсказка", 28);
+    EXPECT_EQ(t.PlainText(), "Видео-подсказка"); // no blank appears at the break point
+    n.SetSize({2000, 200});
+    const float oneLine = t.PreferredSize().y;
+    n.SetSize({150, 200});
+    EXPECT_GT(t.PreferredSize().y, oneLine * 1.5f); // two lines in a narrow button
+}
