@@ -6,7 +6,6 @@
 
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
-#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Log.h"
 #include "engine/NodeTweens.h"
 #include "engine/TweenManager.h"
@@ -17,6 +16,7 @@
 #include "picture/PictureFadeController.h"
 #include "picture/TapSaveString.h"
 #include "picture/modes/CarView.h"
+#include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelCarsView.h"
 
 namespace {
@@ -30,19 +30,7 @@ constexpr const char* CarArt[] = {"art/car_red.png",  "art/car_blue.png",   "art
 } // namespace
 
 PanelManager::Panel PanelCarsController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
-    engine::Node& panel = parent.AddChild("PanelCars");
-    panel.Stretch();
-    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
-    engine::Node& row = panel.AddChild("Row");
-    row.Stretch(10, 0, 10, 0);
-    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(10);
-    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
-    engine::Node& pool = panel.AddChild("Pool");
-    pool.SetActive(false);
-    PictureArt& art = hiddenPicture.Art();
-    auto& view = panel.AddComponent<PanelCarsView>(row, layout, pool, art.Get("art/marker_off.png"),
-                                                   art.Get("art/marker_on.png"));
+    auto [panel, group, view] = MarkerPanel::Build<PanelCarsView>(parent, "PanelCars", hiddenPicture.Art());
     auto& controller = panel.AddComponent<PanelCarsController>(view, group);
     return {&controller, &panel};
 }

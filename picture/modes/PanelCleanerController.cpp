@@ -5,7 +5,6 @@
 
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
-#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Log.h"
 #include "engine/NodeTweens.h"
 #include "engine/Tween.h"
@@ -18,6 +17,7 @@
 #include "picture/PixelBuffer.h"
 #include "picture/PrimitiveDrawer.h"
 #include "picture/TapSaveString.h"
+#include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelCleanerView.h"
 
 namespace {
@@ -41,19 +41,8 @@ bool SpriteAlpha(const engine::Sprite& sprite, std::vector<uint8_t>& alpha, int&
 } // namespace
 
 PanelManager::Panel PanelCleanerController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
-    engine::Node& panel = parent.AddChild("PanelCleaner");
-    panel.Stretch();
-    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
-    engine::Node& row = panel.AddChild("Row");
-    row.Stretch(10, 0, 10, 0);
-    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(10);
-    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
-    engine::Node& pool = panel.AddChild("Pool");
-    pool.SetActive(false);
     PictureArt& art = hiddenPicture.Art();
-    auto& view = panel.AddComponent<PanelCleanerView>(row, layout, pool, art.Get("art/marker_off.png"),
-                                                      art.Get("art/marker_on.png"));
+    auto [panel, group, view] = MarkerPanel::Build<PanelCleanerView>(parent, "PanelCleaner", art);
     auto& controller = panel.AddComponent<PanelCleanerController>(view, group);
     std::vector<uint8_t> dirt;
     int w = 0, h = 0;

@@ -6,7 +6,6 @@
 
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
-#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Log.h"
 #include "engine/NodeTweens.h"
 #include "engine/TweenManager.h"
@@ -16,6 +15,7 @@
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/TapSaveString.h"
+#include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelClicksView.h"
 
 namespace {
@@ -28,19 +28,7 @@ constexpr int MaxReward = 10000;
 } // namespace
 
 PanelManager::Panel PanelClicksController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
-    engine::Node& panel = parent.AddChild("PanelClicks");
-    panel.Stretch();
-    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
-    engine::Node& row = panel.AddChild("Row");
-    row.Stretch(10, 0, 10, 0);
-    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(10);
-    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
-    engine::Node& pool = panel.AddChild("Pool");
-    pool.SetActive(false);
-    PictureArt& art = hiddenPicture.Art();
-    auto& view = panel.AddComponent<PanelClicksView>(row, layout, pool, art.Get("art/marker_off.png"),
-                                                     art.Get("art/marker_on.png"));
+    auto [panel, group, view] = MarkerPanel::Build<PanelClicksView>(parent, "PanelClicks", hiddenPicture.Art());
     auto& controller = panel.AddComponent<PanelClicksController>(view, group);
     return {&controller, &panel};
 }

@@ -5,7 +5,6 @@
 
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
-#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Log.h"
 #include "engine/NodeTweens.h"
 #include "engine/TweenManager.h"
@@ -14,6 +13,7 @@
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/TapSaveString.h"
+#include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelPuckView.h"
 #include "picture/modes/PuckController.h"
 #include "picture/modes/PuckView.h"
@@ -27,19 +27,7 @@ constexpr float MaxLineLength = 100000.f;
 } // namespace
 
 PanelManager::Panel PanelPuckController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
-    engine::Node& panel = parent.AddChild("PanelPuck");
-    panel.Stretch();
-    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
-    engine::Node& row = panel.AddChild("Row");
-    row.Stretch(10, 0, 10, 0);
-    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(10);
-    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
-    engine::Node& pool = panel.AddChild("Pool");
-    pool.SetActive(false);
-    PictureArt& art = hiddenPicture.Art();
-    auto& view = panel.AddComponent<PanelPuckView>(row, layout, pool, art.Get("art/marker_off.png"),
-                                                   art.Get("art/marker_on.png"));
+    auto [panel, group, view] = MarkerPanel::Build<PanelPuckView>(parent, "PanelPuck", hiddenPicture.Art());
     auto& controller = panel.AddComponent<PanelPuckController>(view, group);
     return {&controller, &panel};
 }

@@ -6,7 +6,6 @@
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Files.h"
-#include "engine/HorizontalLayoutGroup.h"
 #include "engine/ImageCodec.h"
 #include "engine/Log.h"
 #include "engine/NodeTweens.h"
@@ -17,6 +16,7 @@
 #include "picture/PictureFadeController.h"
 #include "picture/PuzzleDrawAnim.h"
 #include "picture/TapSaveString.h"
+#include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelPuzzleView.h"
 
 namespace {
@@ -29,19 +29,7 @@ constexpr int SquareCell = 64;
 } // namespace
 
 PanelManager::Panel PanelPuzzleController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
-    engine::Node& panel = parent.AddChild("PanelPuzzle");
-    panel.Stretch();
-    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
-    engine::Node& row = panel.AddChild("Row");
-    row.Stretch(10, 0, 10, 0);
-    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(10);
-    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
-    engine::Node& pool = panel.AddChild("Pool");
-    pool.SetActive(false);
-    PictureArt& art = hiddenPicture.Art();
-    auto& view = panel.AddComponent<PanelPuzzleView>(row, layout, pool, art.Get("art/marker_off.png"),
-                                                     art.Get("art/marker_on.png"));
+    auto [panel, group, view] = MarkerPanel::Build<PanelPuzzleView>(parent, "PanelPuzzle", hiddenPicture.Art());
     const PixelBuffer& cover = hiddenPicture.Pixels();
     auto& controller = panel.AddComponent<PanelPuzzleController>(view, group, cover.Width(), cover.Height());
     return {&controller, &panel};

@@ -6,7 +6,6 @@
 
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
-#include "engine/HorizontalLayoutGroup.h"
 #include "engine/Log.h"
 #include "engine/NodeTweens.h"
 #include "engine/TweenManager.h"
@@ -15,6 +14,7 @@
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/TapSaveString.h"
+#include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelVacuumView.h"
 #include "picture/modes/StepVacuumPool.h"
 #include "picture/modes/VacuumView.h"
@@ -40,19 +40,8 @@ float GameRandom(float lo, float hi) {
 } // namespace
 
 PanelManager::Panel PanelVacuumController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
-    engine::Node& panel = parent.AddChild("PanelVacuum");
-    panel.Stretch();
-    auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
-    engine::Node& row = panel.AddChild("Row");
-    row.Stretch(10, 0, 10, 0);
-    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(10);
-    layout.SetChildAlignment(engine::LayoutGroup::Alignment::MiddleCenter);
-    engine::Node& pool = panel.AddChild("Pool");
-    pool.SetActive(false);
     PictureArt& art = hiddenPicture.Art();
-    auto& view = panel.AddComponent<PanelVacuumView>(row, layout, pool, art.Get("art/marker_off.png"),
-                                                     art.Get("art/marker_on.png"));
+    auto [panel, group, view] = MarkerPanel::Build<PanelVacuumView>(parent, "PanelVacuum", art);
     engine::Node& park = panel.AddChild("Robots");
     park.SetActive(false);
     auto robots = std::make_unique<StepVacuumPool>(park, art.Get("art/vacuum.png"), art.Get("art/vacuum_brush.png"));
