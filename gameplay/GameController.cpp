@@ -5,6 +5,10 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticCompletedLevels.h"
+#include "analytics/EventAnalyticLevelFinished.h"
+#include "analytics/EventAnalyticPackFinished.h"
+#include "analytics/EventAnalyticPackStarted.h"
 #include "app/DialogController.h"
 #include "app/HardwareButtons.h"
 #include "app/Header.h"
@@ -70,6 +74,21 @@ std::optional<LoadPackJson> ReadCatalogue(const std::string& fileName) {
     LoadPackJson json(*text, fileName);
     if (!json.IsValid()) return std::nullopt;
     return json;
+}
+
+// The level in hand as its analytics records report it.
+LevelAnalyticInfo LevelForAnalytics(const GameController& flow) {
+    ManagerSingletons& context = *flow.ManagerSingletons;
+    LevelAnalyticInfo info;
+    info.Pack = flow.CurrentPack.Id;
+    info.Level = flow.LevelNumber;
+    info.MoneyLeft = context.SaveManager()->MoneyAmount();
+    info.Mechanics = AnalyticKeys::Mode(context.Modes().CurrentMode());
+    info.Language = context.SaveManager()->CurrentLanguage();
+    info.FreeTaps = LevelAnalyticInfo::FreeTapsUnder(flow.GetNode());
+    info.Word = flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string();
+    info.IsEvent = flow.IsEventPack();
+    return info;
 }
 
 std::string LowerLetter(char32_t c) {
@@ -338,6 +357,14 @@ void GameController::InitLevel(const Level& level, const std::string& loadId) {
     _levelBuilt = true;
     _secondGame = save.GetSecondGame(packId);
     StartTimer();
+    if (AnalyticsController* analytics = ManagerSingletons->Analytics()) {
+        analytics->Analytics().TrackEvent(EventAnalyticLevelStarted(LevelForAnalytics(*this)));
+        if (!save.GetIsStartedPack(packId)) {
+            analytics->Analytics().TrackEvent(EventAnalyticPackStarted(packId, IsEventPack()));
+            save.SetIsStartedPack(packId);
+        }
+    }
+    save.UpdateLevelStartTime(packId);
     // 7. Built.
     OnLevelInited.Invoke();
     if (UnlockOnLevelInited) Sequence.NotPressed();
@@ -418,6 +445,13 @@ void GameController::Success() {
     const int next = (CurrentLevel ? CurrentLevel->NumberLevel : LevelNumber) + 1;
     if (_isReusingPack) save.SetCurrentLevelPackRepeatedPassage(packId, next);
     else save.SetCurrentLevelPack(packId, next);
+    // The time in the level (summed over its visits) goes with the solved level.
+    save.AddLevelTimeSpan(packId);
+    if (AnalyticsController* analytics = ManagerSingletons->Analytics()) {
+        analytics->Analytics().TrackEvent(EventAnalyticLevelFinished(LevelForAnalytics(*this), save.GetLevelTimeSpan(packId)));
+        analytics->Analytics().TrackProfile(EventAnalyticCompletedLevels());
+    }
+    save.SetLevelTimeSpan(packId, TimeSpan::Zero());
     // 9. The games service.
     if (ReportScore) ReportScore();
     if (!IsUseHint && ReportAchievement) ReportAchievement(Achievement::SolvedWithoutHints);
@@ -453,7 +487,10 @@ void GameController::Leave() {
     OnGameBack.Invoke();
     // 3, 4. An unsolved level keeps its state and its seconds; a solved one (or none) gives
     // its seconds to no one.
-    if (_levelBuilt && _packOpen) SaveLevelInHand();
+    if (_levelBuilt && _packOpen) {
+        SaveLevelInHand();
+        context.SaveManager()->AddLevelTimeSpan(CurrentPack.Id);
+    }
     StopTimer();
     if (IAdBanner* banner = context.AdBanner()) banner->Hide();
     // 5. The view goes; locked.
@@ -509,10 +546,7 @@ void GameController::EndOfPack() {
         context.DialogController->ShowPackEndDialog(promo, pack.Title, pack.Id);
     }
     if (AnalyticsController* analytics = context.Analytics()) {
-        AnalyticEventContainer record(AnalyticKeys::PackFinished, AnalyticKeys::AllServices);
-        record.Add(AnalyticKeys::FieldPack, pack.Id);
-        record.Add(AnalyticKeys::FieldIsEvent, std::string(eventPack ? "true" : "false"));
-        analytics->Analytics().TrackEvent(record);
+        analytics->Analytics().TrackEvent(EventAnalyticPackFinished(pack.Id, eventPack));
     }
     OnPackDone.Invoke();
 }

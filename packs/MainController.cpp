@@ -1,5 +1,13 @@
 #include "packs/MainController.h"
 
+#include "analytics/AnalyticKeys.h"
+#include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticDownloadedPacks.h"
+#include "analytics/EventAnalyticEarnCoins.h"
+#include "analytics/EventAnalyticPackBuyFinish.h"
+#include "analytics/EventAnalyticPackBuyStart.h"
+#include "analytics/EventAnalyticResourceCoins.h"
+#include "analytics/EventAnalyticSpentCoins.h"
 #include "app/AppSettings.h"
 #include "app/ColorsPaletteController.h"
 #include "app/DialogController.h"
@@ -21,6 +29,7 @@
 #include "engine/TweenManager.h"
 #include "engine/Tween.h"
 #include "gameplay/Setting.h"
+#include "localization/LanguageManager.h"
 #include "packs/Config.h"
 #include "packs/DataFolder.h"
 #include "packs/Pack.h"
@@ -43,6 +52,24 @@ constexpr float RowHeight = 392;
 constexpr float SaleTitleTop = 596;
 constexpr float GridTop = 644;
 constexpr int TutorialLevels = 5;
+
+// After a change of language: the section titles, every card's title, ribbon and price, and
+// the progress of the owned cards (it is kept per language).
+void RefreshLanguage(MainController& main) {
+    ::ManagerSingletons& context = *main.ManagerSingletons;
+    for (auto [name, key] : {std::pair{"OwnedTitle", "name_panel_purchased_pack"}, std::pair{"SaleTitle", "name_panel_sale_pack"}})
+        if (engine::Node* title = main.GetNode().FindChild(name))
+            if (auto* text = title->GetComponent<engine::Text>()) text->SetText(context.LocaleString(key));
+    ::PacksManager* packs = main.PacksManager();
+    ScrollPackController* lists = main.Lists();
+    if (!packs || !lists) return;
+    for (const auto& pack : packs->Packs())
+        if (pack->View()) lists->RefreshCard(*pack);
+    if (std::shared_ptr<Pack> weekly = main.WeeklyPack(); weekly && weekly->View()) lists->RefreshCard(*weekly);
+    packs->UpdateLanguageShowProgress();
+    // An open panel would keep the old language's title and progress: it closes.
+    if (main.progressController && main.progressController->Activity()) main.BackProgress();
+}
 } // namespace
 
 GamePart MainController::Part() {
@@ -173,6 +200,12 @@ void MainController::Load() {
     TutorialDecision();
     Sequence.NotPressed();
     DailyBonus();
+    if (::LanguageManager* languages = context.LanguageManager()) {
+        std::weak_ptr<void> life = GetNode().Lifetime();
+        languages->OnCurrentLanguageChange.SubscribeForever([this, life] {
+            if (!life.expired()) RefreshLanguage(*this);
+        });
+    }
     if (remote) {
         _configUpdated = remote->OnConfigUpdated.Subscribe([this] {
             if (_config) _config->LoadConfigServer();
@@ -203,9 +236,17 @@ void MainController::DailyBonus() {
     if (!context.DialogController || !context.SaveManager()->IsBonusActivity()) return;
     const int coins = context.Setting->dailyBonus;
     ::MoneyManager* money = context.Money();
+    ::ManagerSingletons* ctx = &context;
     CoinsReceivedDialog::Open(*context.DialogController, coins, "dayli_bonus_title", "dayli_bonus_body",
-                              [money, coins] {
+                              [money, coins, ctx] {
                                   if (money) money->SetMoney(static_cast<int64_t>(money->Money()) + coins);
+                                  if (AnalyticsController* analytics = ctx->Analytics()) {
+                                      analytics->Analytics().TrackEvent(EventAnalyticEarnCoins(
+                                          AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus, coins,
+                                          std::string(AnalyticKeys::DailyBonus)));
+                                      analytics->Analytics().TrackResource(EventAnalyticResourceCoins(
+                                          false, AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus, coins));
+                                  }
                               });
 }
 
@@ -239,6 +280,8 @@ void MainController::OnClickPack(Pack& pack) {
                     });
                     return;
                 }
+                if (AnalyticsController* analytics = ctx.Analytics())
+                    analytics->Analytics().TrackEvent(EventAnalyticPackBuyStart(p->Id(), p->Price(), p->Version()));
                 LoadPack(*p);
             },
             {}, [lock] { lock->NotPressed(); });
@@ -269,6 +312,16 @@ void MainController::OnSuccessLoad(const std::string& packId) {
         context.DialogController->ShowErrorDialogController("error_dialog_title", "not_money_info");
         return;
     }
+    if (result.Kind == PackPurchase::Outcome::Bought)
+        if (AnalyticsController* analytics = context.Analytics()) {
+            IAnalyticsManager& records = analytics->Analytics();
+            records.TrackEvent(EventAnalyticPackBuyFinish(pack->Id(), pack->Price(), pack->Version()));
+            records.TrackProfile(EventAnalyticDownloadedPacks());
+            if (result.Price > 0) {
+                records.TrackEvent(EventAnalyticSpentCoins(AnalyticKeys::BuyPack, pack->Id(), result.Price, std::string("main")));
+                records.TrackResource(EventAnalyticResourceCoins(true, AnalyticKeys::BuyPack, pack->Id(), result.Price));
+            }
+        }
     OnClickPackPurchased(*pack, result.IsSecondTime);
 }
 

@@ -1,0 +1,40 @@
+#include "analytics/EventAnalyticLevelStarted.h"
+
+#include "analytics/AnalyticKeys.h"
+#include "engine/Node.h"
+#include "picture/HiddenPictureController.h"
+
+namespace {
+const HiddenPictureController* FindPicture(const engine::Node& node) {
+    if (auto* picture = node.GetComponent<HiddenPictureController>()) return picture;
+    for (const auto& child : node.Children())
+        if (const HiddenPictureController* picture = FindPicture(*child)) return picture;
+    return nullptr;
+}
+} // namespace
+
+std::string LevelAnalyticInfo::FreeTapsUnder(const engine::Node& screen) {
+    const HiddenPictureController* picture = FindPicture(screen);
+    return picture ? picture->GetAmountFreeClicks() : std::string();
+}
+
+EventAnalyticLevelStarted::EventAnalyticLevelStarted(const char* key, const LevelAnalyticInfo& level)
+    : AnalyticEventContainer(key, AnalyticKeys::AllServices) {
+    Add(AnalyticKeys::FieldPack, level.Pack);
+    Add(AnalyticKeys::FieldLevel, std::to_string(level.Level));
+    Add(AnalyticKeys::FieldMoneyLeft, std::to_string(level.MoneyLeft));
+    Add(AnalyticKeys::FieldMechanics, level.Mechanics);
+    Add(AnalyticKeys::FieldLanguage, level.Language);
+    Add(AnalyticKeys::FieldFreeTaps, level.FreeTaps);
+    Add(AnalyticKeys::FieldWord, level.Word);
+}
+
+void EventAnalyticLevelStarted::AddTail(const LevelAnalyticInfo& level) {
+    Add(AnalyticKeys::FieldIsEvent, std::string(level.IsEvent ? "true" : "false"));
+    if (level.Timer) Add(AnalyticKeys::FieldTimer, *level.Timer);
+}
+
+EventAnalyticLevelStarted::EventAnalyticLevelStarted(const LevelAnalyticInfo& level)
+    : EventAnalyticLevelStarted(AnalyticKeys::LevelStarted, level) {
+    AddTail(level);
+}
