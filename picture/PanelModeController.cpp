@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include "economy/MoneyAnimView.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Log.h"
+#include "engine/NodeTweens.h"
+#include "engine/TweenManager.h"
+#include "gameplay/ModesSetting.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/TapSaveString.h"
+#include "picture/modes/PanelClicks.h"
 
 std::string PanelModeController::GetAmountFreeClicks() const {
     return std::to_string(std::max(MaxFreeClicks - PressedClicks, 0));
@@ -60,4 +67,47 @@ void PanelModeController::RemovePanel() {
     _removed = true;
     _subscriptions.Clear();
     GetNode().Destroy();
+}
+
+PanelModeController::CommonTunables PanelModeController::ReadCommonTunables(std::string_view key) {
+    if (!_modes) return {};
+    MaxFreeClicks = std::clamp(_modes->Get<int>(key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
+    CommonTunables common;
+    common.Cost = std::clamp(_modes->Get<int>(key, ModesSettingKeys::HintCost), 0, MaxCostLimit);
+    common.LevelReward = std::clamp(_modes->Get<int>(key, ModesSettingKeys::LevelReward), 0, MaxRewardLimit);
+    return common;
+}
+
+void PanelModeController::LoadCountData(const std::string& data, const char* tag, PanelClicks& markers) {
+    auto count = TapSaveString::ParseCount(data);
+    if (!count) {
+        engine::Log::Error(tag, "tap state \"" + data.substr(0, 40) + "\" is not a count; the level starts fresh");
+        return;
+    }
+    // A count above the free taps (another configuration, or a damaged value) uses them all.
+    const int used = std::min(*count, MaxFreeClicks);
+    markers.SetProgress(markers.SelectedCount - used);
+    PressedClicks += used;
+}
+
+void PanelModeController::ShowSpend(engine::Vec2 canvasPoint) const {
+    if (!_hiddenPicture) return;
+    PictureContext& ctx = _hiddenPicture->Context();
+    if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(canvasPoint);
+    else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
+}
+
+void PanelModeController::SettlePaidOrFree(const ImageClickInfo& info, PanelClicks& markers,
+                                           engine::Vec2 coverPoint) const {
+    if (info.IsPaid) {
+        if (_hiddenPicture) ShowSpend(_hiddenPicture->GetClickPosition(coverPoint));
+    } else {
+        markers.FreeClick();
+    }
+}
+
+void PanelModeController::FadeIn(engine::CanvasGroup& group, float time) {
+    group.SetAlpha(0);
+    if (engine::TweenManager::Current() && time > 0) engine::tw::Fade(group, 1, time);
+    else group.SetAlpha(1);
 }

@@ -6,13 +6,22 @@
 // A mode derives from it, builds its panel in a factory (see PanelManager), and in Init calls
 // Bind, subscribes its draw handler to OnClickDone and resets. Its tap handler is OnModeClick;
 // the default there is the usual shape: free taps at once, paid taps bought at Cost().
+// The steps the modes share (the common tunables, the count form, a drawn tap's coin or
+// marker, the panel's fade-in) are helpers here; what differs stays in the mode.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Event.h"
+#include "engine/Math.h"
 #include "engine/Node.h"
 #include "picture/IPanelController.h"
+
+namespace engine {
+class CanvasGroup;
+}
+class PanelClicks;
 
 class PanelModeController : public engine::Component, public IPanelController {
 public:
@@ -37,6 +46,9 @@ public:
 
     // Free taps per level are capped so a stored or remote value cannot make a huge panel.
     static constexpr int MaxFreeClicksLimit = 100;
+    // Bounds of the coins per paid tap and of the level reward, whatever the remote value.
+    static constexpr int MaxCostLimit = 1000000;
+    static constexpr int MaxRewardLimit = 10000;
 
 protected:
     // Remembers the router and the tunables, subscribes OnModeClick to the router's taps and
@@ -48,6 +60,30 @@ protected:
     virtual int Cost() const { return 0; }
     // Raises OnClickDone with the settled record, then stores the tap save string.
     void CarryOut(ImageClickInfo info);
+
+    // The tunables every mode has, clamped: hint_cost and level_reward.
+    struct CommonTunables {
+        int Cost = 0;
+        int LevelReward = 0;
+    };
+    // Reads the mode's hint_count into MaxFreeClicks and returns its hint_cost and
+    // level_reward (key: the mode's settings key); without bound tunables nothing changes.
+    CommonTunables ReadCommonTunables(std::string_view key);
+    // Restores the count form of the tap save string: the taps used, at most the free taps,
+    // put out that many markers. A string that is not a count is logged under tag and leaves
+    // the level fresh.
+    void LoadCountData(const std::string& data, const char* tag, PanelClicks& markers);
+    // The spend of a paid tap: the coin flies from the canvas point (the coin view plays the
+    // coin's own sounds); without the coin view only the spend is heard.
+    void ShowSpend(engine::Vec2 canvasPoint) const;
+    // The first step of drawing a settled tap: a paid tap's coin flies from the cover point,
+    // a free tap puts out a marker.
+    void SettlePaidOrFree(const ImageClickInfo& info, PanelClicks& markers, engine::Vec2 coverPoint) const;
+    void SettlePaidOrFree(const ImageClickInfo& info, PanelClicks& markers) const {
+        SettlePaidOrFree(info, markers, info.ClickPoint);
+    }
+    // Shows the panel from transparent over time (at once without tweens or a time).
+    static void FadeIn(engine::CanvasGroup& group, float time);
 
     engine::Subscriptions _subscriptions;
 

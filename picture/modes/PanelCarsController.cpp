@@ -4,11 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Log.h"
-#include "engine/NodeTweens.h"
-#include "engine/TweenManager.h"
 #include "gameplay/ModesSetting.h"
 #include "gameplay/Setting.h"
 #include "picture/HiddenPictureController.h"
@@ -22,8 +19,6 @@
 namespace {
 constexpr const char* Tag = "PanelCarsController";
 constexpr const char* Key = ModesSettingKeys::Cars;
-constexpr int MaxCost = 1000000;
-constexpr int MaxReward = 10000;
 constexpr float MaxDriveTime = 60.f;
 constexpr const char* CarArt[] = {"art/car_red.png",  "art/car_blue.png",   "art/car_yellow.png",
                                   "art/car_green.png", "art/car_violet.png", "art/car_pink.png"};
@@ -55,9 +50,7 @@ void PanelCarsController::Init(HiddenPictureController& hiddenPicture, const Mod
         _view.SetCarsLayer(layer, cover.Width(), cover.Height(), std::move(sprites));
     }
     ResetState();
-    _group.SetAlpha(0);
-    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
-    else _group.SetAlpha(1);
+    FadeIn(_group, fadeInTime);
     _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
 }
 
@@ -65,9 +58,9 @@ void PanelCarsController::ResetState() {
     const ModesSetting* modes = Modes();
     HiddenPictureController* hidden = HiddenPicture();
     if (!modes || !hidden) return;
-    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
-    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
-    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
+    const CommonTunables common = ReadCommonTunables(Key);
+    _cost = common.Cost;
+    _levelReward = common.LevelReward;
     const Setting& setting = hidden->Context().Settings;
     const int lanes = setting.gameSettings.carsHeight;
     _laneCount = std::clamp(lanes, 0, MaxLanes);
@@ -130,12 +123,7 @@ void PanelCarsController::Draw(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();
-    if (info.IsPaid) {
-        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(info.ClickPoint));
-        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
-    } else {
-        _view.FreeClick();
-    }
+    SettlePaidOrFree(info, _view);
     if (!GetNode().ActiveInHierarchy()) return;
     PictureFadeController& fade = hidden->Fade();
     const int lane = LaneOf(info.ClickPoint.y, fade.Pixels().Height(), _laneCount);

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Log.h"
-#include "engine/NodeTweens.h"
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
 #include "gameplay/ModesSetting.h"
@@ -23,8 +21,6 @@
 namespace {
 constexpr const char* Tag = "PanelCleanerController";
 constexpr const char* Key = ModesSettingKeys::Cleaner;
-constexpr int MaxCost = 1000000;
-constexpr int MaxReward = 10000;
 
 // The alpha bytes of a sprite's texture, rows from the bottom.
 bool SpriteAlpha(const engine::Sprite& sprite, std::vector<uint8_t>& alpha, int& w, int& h) {
@@ -74,9 +70,7 @@ void PanelCleanerController::Init(HiddenPictureController& hiddenPicture, const 
     Bind(hiddenPicture, modesSetting);
     _view.Attach(hiddenPicture);
     ResetState();
-    _group.SetAlpha(0);
-    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
-    else _group.SetAlpha(1);
+    FadeIn(_group, fadeInTime);
     _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
 }
 
@@ -90,8 +84,9 @@ void PanelCleanerController::ResetState() {
     const ModesSetting* modes = Modes();
     HiddenPictureController* hidden = HiddenPicture();
     if (!modes || !hidden) return;
-    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
-    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
+    const CommonTunables common = ReadCommonTunables(Key);
+    _cost = common.Cost;
+    _levelReward = common.LevelReward;
     endScale = std::clamp(endScale, 1, MaxScale);
     const int startScale = modes->Get<int>(Key, ModesSettingKeys::StartScale);
     _dirtScale = std::clamp(startScale, 1, endScale);
@@ -105,7 +100,6 @@ void PanelCleanerController::ResetState() {
     if (_maxClicks != maxClicks)
         engine::Log::Error(Tag, "max_clicks " + std::to_string(maxClicks) + " is out of range; using " +
                                     std::to_string(_maxClicks));
-    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
     _view.SetData(_levelReward, MaxFreeClicks);
     _view.Clear();
     _view.swingTime = SwingTime();
@@ -175,12 +169,7 @@ void PanelCleanerController::Draw(const ImageClickInfo& info) {
         return;
     }
     PictureContext& ctx = hidden->Context();
-    if (info.IsPaid) {
-        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(info.ClickPoint));
-        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
-    } else {
-        _view.FreeClick();
-    }
+    SettlePaidOrFree(info, _view);
     if (!GetNode().ActiveInHierarchy()) {
         _canClick = true;
         return;

@@ -4,25 +4,19 @@
 #include <cmath>
 #include <memory>
 
-#include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Log.h"
-#include "engine/NodeTweens.h"
-#include "engine/TweenManager.h"
 #include "gameplay/ModesSetting.h"
 #include "gameplay/Setting.h"
 #include "picture/GridDrawAnim.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"
-#include "picture/TapSaveString.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelGridView.h"
 
 namespace {
 constexpr const char* Tag = "PanelGridController";
 constexpr const char* Key = ModesSettingKeys::Grid;
-constexpr int MaxCost = 1000000;
-constexpr int MaxReward = 10000;
 } // namespace
 
 PanelManager::Panel PanelGridController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
@@ -35,37 +29,28 @@ void PanelGridController::Init(HiddenPictureController& hiddenPicture, const Mod
     Bind(hiddenPicture, modesSetting);
     _view.Attach(hiddenPicture);
     ResetState();
-    _group.SetAlpha(0);
-    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
-    else _group.SetAlpha(1);
+    FadeIn(_group, fadeInTime);
     _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
 }
 
 void PanelGridController::ResetState() {
     const ModesSetting* modes = Modes();
     if (!modes) return;
-    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
-    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
+    const CommonTunables common = ReadCommonTunables(Key);
+    _cost = common.Cost;
+    _levelReward = common.LevelReward;
     const int maxClicks = modes->Get<int>(Key, ModesSettingKeys::MaxClicks);
     _maxClickCount = std::clamp(maxClicks, 1, MaxClicksLimit);
     if (_maxClickCount != maxClicks)
         engine::Log::Error(Tag, "max_clicks " + std::to_string(maxClicks) + " is out of range; using " +
                                     std::to_string(_maxClickCount));
-    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
     _view.SetData(_levelReward, MaxFreeClicks);
     _view.Clear();
     PressedClicks = 0;
 }
 
 void PanelGridController::LoadData(const std::string& data) {
-    auto count = TapSaveString::ParseCount(data);
-    if (!count) {
-        engine::Log::Error(Tag, "tap state \"" + data.substr(0, 40) + "\" is not a count; the level starts fresh");
-        return;
-    }
-    const int used = std::min(*count, MaxFreeClicks);
-    _view.SetProgress(_view.SelectedCount - used);
-    PressedClicks += used;
+    LoadCountData(data, Tag, _view);
 }
 
 int PanelGridController::Lines() const {
@@ -94,12 +79,7 @@ void PanelGridController::Draw(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();
-    if (info.IsPaid) {
-        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(info.ClickPoint));
-        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
-    } else {
-        _view.FreeClick();
-    }
+    SettlePaidOrFree(info, _view);
     if (!GetNode().ActiveInHierarchy()) return;
     if (PressedClicks > _maxClickCount) return; // the net is as thick as it gets
     ++PressedClicks;

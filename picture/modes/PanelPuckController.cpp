@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Log.h"
-#include "engine/NodeTweens.h"
-#include "engine/TweenManager.h"
 #include "gameplay/ModesSetting.h"
 #include "gameplay/Setting.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"
-#include "picture/TapSaveString.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelPuckView.h"
 #include "picture/modes/PuckController.h"
@@ -21,8 +17,6 @@
 namespace {
 constexpr const char* Tag = "PanelPuckController";
 constexpr const char* Key = ModesSettingKeys::Puck;
-constexpr int MaxCost = 1000000;
-constexpr int MaxReward = 10000;
 constexpr float MaxLineLength = 100000.f;
 } // namespace
 
@@ -70,9 +64,7 @@ void PanelPuckController::Init(HiddenPictureController& hiddenPicture, const Mod
     MakePuck();
     _view.Attach(hiddenPicture);
     ResetState();
-    _group.SetAlpha(0);
-    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
-    else _group.SetAlpha(1);
+    FadeIn(_group, fadeInTime);
     _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
 }
 
@@ -80,9 +72,9 @@ void PanelPuckController::ResetState() {
     const ModesSetting* modes = Modes();
     HiddenPictureController* hidden = HiddenPicture();
     if (!modes || !hidden) return;
-    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
-    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
-    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
+    const CommonTunables common = ReadCommonTunables(Key);
+    _cost = common.Cost;
+    _levelReward = common.LevelReward;
     float radius = modes->Get<float>(Key, ModesSettingKeys::Radius);
     float length = modes->Get<float>(Key, ModesSettingKeys::LineLength);
     if (!std::isfinite(radius) || radius < 1.f) {
@@ -108,14 +100,7 @@ void PanelPuckController::ResetState() {
 }
 
 void PanelPuckController::LoadData(const std::string& data) {
-    auto count = TapSaveString::ParseCount(data);
-    if (!count) {
-        engine::Log::Error(Tag, "tap state \"" + data.substr(0, 40) + "\" is not a count; the level starts fresh");
-        return;
-    }
-    const int used = std::min(*count, MaxFreeClicks);
-    _view.SetProgress(_view.SelectedCount - used);
-    PressedClicks += used;
+    LoadCountData(data, Tag, _view);
 }
 
 void PanelPuckController::OnModeClick(const ImageClickInfo& info) {
@@ -147,13 +132,8 @@ void PanelPuckController::Draw(const ImageClickInfo& info) {
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();
     PuckController* puck = Puck();
-    if (info.IsPaid) {
-        const engine::Vec2 at = puck ? puck->Position() : info.ClickPoint;
-        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(at));
-        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
-    } else {
-        _view.FreeClick();
-    }
+    // A paid shot's coin flies from where the puck lies.
+    SettlePaidOrFree(info, _view, puck ? puck->Position() : info.ClickPoint);
     if (!GetNode().ActiveInHierarchy() || !puck) return;
     ++PressedClicks;
     puck->StartMove(info);

@@ -3,27 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/Log.h"
-#include "engine/NodeTweens.h"
-#include "engine/TweenManager.h"
 #include "gameplay/ModesSetting.h"
 #include "gameplay/Setting.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PuzzleDrawAnim.h"
-#include "picture/TapSaveString.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelPuzzleView.h"
 
 namespace {
 constexpr const char* Tag = "PanelPuzzleController";
 constexpr const char* Key = ModesSettingKeys::Puzzle;
-constexpr int MaxCost = 1000000;
-constexpr int MaxReward = 10000;
 constexpr float MaxFadeTime = 10.f;
 constexpr int SquareCell = 64;
 } // namespace
@@ -89,44 +83,30 @@ void PanelPuzzleController::Init(HiddenPictureController& hiddenPicture, const M
     FitToCover();
     _view.Attach(hiddenPicture);
     ResetState();
-    _group.SetAlpha(0);
-    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
-    else _group.SetAlpha(1);
+    FadeIn(_group, fadeInTime);
     _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
 }
 
 void PanelPuzzleController::ResetState() {
     const ModesSetting* modes = Modes();
     if (!modes) return;
-    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
-    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
-    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
+    const CommonTunables common = ReadCommonTunables(Key);
+    _cost = common.Cost;
+    _levelReward = common.LevelReward;
     _view.SetData(_levelReward, MaxFreeClicks);
     _view.Clear();
     PressedClicks = 0;
 }
 
 void PanelPuzzleController::LoadData(const std::string& data) {
-    auto count = TapSaveString::ParseCount(data);
-    if (!count) {
-        engine::Log::Error(Tag, "tap state \"" + data.substr(0, 40) + "\" is not a count; the level starts fresh");
-        return;
-    }
-    const int used = std::min(*count, MaxFreeClicks);
-    _view.SetProgress(_view.SelectedCount - used);
-    PressedClicks += used;
+    LoadCountData(data, Tag, _view);
 }
 
 void PanelPuzzleController::Draw(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();
-    if (info.IsPaid) {
-        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(info.ClickPoint));
-        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
-    } else {
-        _view.FreeClick();
-    }
+    SettlePaidOrFree(info, _view);
     if (!GetNode().ActiveInHierarchy()) return;
 
     PixelBuffer& cover = hidden->Pixels();

@@ -6,14 +6,10 @@
 
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
-#include "engine/Log.h"
-#include "engine/NodeTweens.h"
-#include "engine/TweenManager.h"
 #include "gameplay/ModesSetting.h"
 #include "gameplay/Setting.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"
-#include "picture/TapSaveString.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelVacuumView.h"
 #include "picture/modes/StepVacuumPool.h"
@@ -23,8 +19,6 @@ namespace {
 constexpr const char* Tag = "PanelVacuumController";
 constexpr const char* Key = ModesSettingKeys::Vacuum;
 constexpr float MaxLength = 4096.f;
-constexpr int MaxCost = 1000000;
-constexpr int MaxReward = 10000;
 constexpr int MaxDots = 100;
 constexpr float MaxTime = 60.f;
 
@@ -75,20 +69,18 @@ void PanelVacuumController::Init(HiddenPictureController& hiddenPicture, const M
         _layerLife = layer.Lifetime();
     }
     ResetState();
-    _group.SetAlpha(0);
-    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
-    else _group.SetAlpha(1);
+    FadeIn(_group, fadeInTime);
     _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
 }
 
 void PanelVacuumController::ResetState() {
     const ModesSetting* modes = Modes();
     if (!modes) return;
-    MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
-    _cost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
+    const CommonTunables common = ReadCommonTunables(Key);
+    _cost = common.Cost;
+    _levelReward = common.LevelReward;
     _radius = Bounded(modes->Get<float>(Key, ModesSettingKeys::Radius), 1.f, MaxLength, 30.f);
     _lineLength = Bounded(modes->Get<float>(Key, ModesSettingKeys::LineLength), 0.f, MaxLength, 120.f);
-    _levelReward = std::clamp(modes->Get<int>(Key, ModesSettingKeys::LevelReward), 0, MaxReward);
     _view.SetData(_levelReward, MaxFreeClicks);
     _view.Clear();
     PressedClicks = 0;
@@ -96,14 +88,7 @@ void PanelVacuumController::ResetState() {
 }
 
 void PanelVacuumController::LoadData(const std::string& data) {
-    auto count = TapSaveString::ParseCount(data);
-    if (!count) {
-        engine::Log::Error(Tag, "tap state \"" + data.substr(0, 40) + "\" is not a count; the level starts fresh");
-        return;
-    }
-    const int used = std::min(*count, MaxFreeClicks);
-    _view.SetProgress(_view.SelectedCount - used);
-    PressedClicks += used;
+    LoadCountData(data, Tag, _view);
 }
 
 bool PanelVacuumController::OnCover(engine::Vec2 p) const {
@@ -122,13 +107,7 @@ void PanelVacuumController::OnModeClick(const ImageClickInfo& info) {
 void PanelVacuumController::Draw(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden || !OnCover(info.ClickPoint)) return;
-    PictureContext& ctx = hidden->Context();
-    if (info.IsPaid) {
-        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(hidden->GetClickPosition(info.ClickPoint));
-        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
-    } else {
-        _view.FreeClick();
-    }
+    SettlePaidOrFree(info, _view);
     if (!GetNode().ActiveInHierarchy()) return;
     ++PressedClicks;
     Launch(info.ClickPoint);
