@@ -167,6 +167,8 @@ void PanelLimErasureController::Draw(const ImageClickInfo& sample) {
     }
     if (!GetNode().ActiveInHierarchy()) return;
     PictureFadeController& fade = hidden->Fade();
+    // One capsule a frame while the finger moves; capsule blocks are reused, so a running
+    // stroke does not allocate.
     fade.AddAnim(std::make_unique<CapsuleDrawAnim>(fade.Pixels(), _previousClick->ClickPoint, sample.ClickPoint, _radius));
     if (_checkFrames < 0) _checkFrames = FramePassCheck;
 }

@@ -3,69 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <new>
-#include <vector>
 
 #include "engine/Clock.h"
-#include "picture/IDrawAnim.h"
+#include "picture/CapsuleDrawAnim.h"
 #include "picture/PictureFadeController.h"
-#include "picture/PrimitiveDrawer.h"
 #include "picture/modes/PuckView.h"
 
 namespace {
 
 constexpr float MinDirection = 0.00001f;
 constexpr float DefaultSpeed = 600.f;
-
-// One step of the track: the capsule from the last track point to the new one, drawn once by
-// the cover driver. The puck adds one a frame, so their memory is recycled through a free list
-// instead of going back to the heap.
-class TrackCapsule final : public IDrawAnim {
-public:
-    TrackCapsule(PixelBuffer& buffer, engine::Vec2 a, engine::Vec2 b, float radius)
-        : _buffer(buffer), _a(a), _b(b), _radius(radius) {}
-    void Update(float) override {
-        if (_complete) return;
-        PrimitiveDrawer::DrawCapsule(_buffer, _a, _b, _radius);
-        _complete = true;
-    }
-    bool IsComplete() const override { return _complete; }
-
-    static void* operator new(std::size_t size) {
-        auto& free = FreeList();
-        if (size == sizeof(TrackCapsule) && !free.empty()) {
-            void* p = free.back();
-            free.pop_back();
-            return p;
-        }
-        return ::operator new(size);
-    }
-    static void operator delete(void* p, std::size_t size) noexcept {
-        auto& free = FreeList();
-        if (p && size == sizeof(TrackCapsule) && free.size() < free.capacity()) {
-            free.push_back(p);
-            return;
-        }
-        ::operator delete(p);
-    }
-
-private:
-    // A few capsules are ever pending at once (one a frame per puck); the list keeps as many
-    // blocks as it has room for and never grows.
-    static std::vector<void*>& FreeList() {
-        static std::vector<void*>* list = [] {
-            auto* v = new std::vector<void*>();
-            v->reserve(32);
-            return v;
-        }();
-        return *list;
-    }
-
-    PixelBuffer& _buffer;
-    engine::Vec2 _a, _b;
-    float _radius;
-    bool _complete = false;
-};
 
 } // namespace
 
@@ -162,7 +109,8 @@ void PuckController::MoveBy(engine::Vec2 step) {
     next.x = std::clamp(next.x, _radius, _field.x - _radius);
     next.y = std::clamp(next.y, _radius, _field.y - _radius);
     _position = next;
-    _fade.AddAnim(std::unique_ptr<IDrawAnim>(new TrackCapsule(_fade.Pixels(), from, next, _radius)));
+    // One step of the track, drawn once by the cover driver; the block is reused frame after frame.
+    _fade.AddAnim(std::make_unique<CapsuleDrawAnim>(_fade.Pixels(), from, next, _radius));
     _previous = next;
     _hasPrevious = true;
     ShowAt(_position);

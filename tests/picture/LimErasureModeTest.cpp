@@ -1,13 +1,16 @@
 // The limited-erasure mode on a headless picture: strokes erase capsules, area units count as
 // taps, the fourth unit of a level asks for payment, the gauge, the release report, the
-// erasing sound, resuming from the count form and odd tunables.
+// erasing sound, resuming from the count form and odd tunables; a fixed stroke's cover against
+// the same capsules drawn directly, and its frames' capsules from reused blocks.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 
 #include "PictureSceneSupport.h"
 #include "engine/ImageCodec.h"
 #include "engine/ScriptRunner.h"
+#include "picture/CapsuleDrawAnim.h"
 #include "picture/PrimitiveDrawer.h"
 #include "picture/modes/PanelErasureView.h"
 #include "picture/modes/PanelLimErasureController.h"
@@ -241,4 +244,33 @@ TEST_F(LimErasureScene, LevelEndPaysTheRewardAndTheUnusedUnits) {
     EXPECT_EQ(Mode()->View().Fill(), 0.f);
     onGameBack.Invoke();
     EXPECT_EQ(Hidden().Panel(), nullptr);
+}
+
+TEST_F(LimErasureScene, AFixedStrokeErasesExactlyItsCapsulesWithoutNewCapsuleBlocks) {
+    StartLevel();
+    ASSERT_TRUE(Mode());
+    PixelBuffer expected = Cover();
+    auto sample = [](int f) {
+        ImageClickInfo info;
+        info.ClickPoint = {120.f + 4.5f * f, 200.f + 30.f * std::sin(f * 0.35f)};
+        return info;
+    };
+    constexpr int Samples = 40, WarmFrames = 3;
+    size_t heap = 0;
+    for (int f = 0; f < Samples; ++f) {
+        if (f == WarmFrames) heap = CapsuleDrawAnim::HeapBlocks();
+        Hidden().ProcessClickInfo(sample(f));
+        Frames(1);
+    }
+    EXPECT_EQ(CapsuleDrawAnim::HeapBlocks(), heap);
+    Hidden().ProcessUnclickInfo(sample(Samples - 1));
+    Frames(2);
+    ASSERT_EQ(rec.Taps.size(), 1u);
+
+    // The first sample anchors the stroke; every later one erases the capsule from the one before.
+    for (int f = 1; f < Samples; ++f)
+        PrimitiveDrawer::DrawCapsule(expected, sample(f - 1).ClickPoint, sample(f).ClickPoint, Mode()->Radius());
+    EXPECT_GT(expected.OpenCount(), 0);
+    EXPECT_EQ(Cover().OpenCount(), expected.OpenCount());
+    EXPECT_TRUE(Cover().Pixels() == expected.Pixels());
 }
