@@ -7,12 +7,9 @@
 #include "app/ManagerSingletons.h"
 #include "app/Sound.h"
 #include "app/Sounds.h"
-#include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "engine/NodeTweens.h"
-#include "engine/TweenManager.h"
 #include "gameplay/ModesSetting.h"
 #include "gameplay/Setting.h"
 #include "picture/CapsuleDrawAnim.h"
@@ -25,8 +22,6 @@ namespace {
 constexpr const char* Tag = "PanelLimErasureController";
 constexpr const char* Key = ModesSettingKeys::LimitedErasure;
 constexpr float MaxRadius = 4096.f;
-constexpr int MaxCost = 1000000;
-constexpr int MaxReward = 10000;
 constexpr int MaxUnits = 100000;
 } // namespace
 
@@ -66,9 +61,7 @@ void PanelLimErasureController::Init(HiddenPictureController& hiddenPicture, con
     }
     _subscriptions += hiddenPicture.OnUnclick.Subscribe([this](const std::optional<ImageClickInfo>&) { OnRelease(); });
     ResetState();
-    _group.SetAlpha(0);
-    if (engine::TweenManager::Current() && fadeInTime > 0) engine::tw::Fade(_group, 1, fadeInTime);
-    else _group.SetAlpha(1);
+    FadeIn(_group, fadeInTime);
     // The sound goes with the panel (RemovePanel clears the subscriptions first).
     for (engine::Event<>* levelEvent : {hiddenPicture.Context().OnGameStart, hiddenPicture.Context().OnGameBack})
         if (levelEvent) _subscriptions += levelEvent->Subscribe([this] { ReleaseSound(); });
@@ -87,8 +80,8 @@ void PanelLimErasureController::ResetState() {
     MaxFreeClicks = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCount), 0, MaxFreeClicksLimit);
     const float radius = modes->Get<float>(Key, ModesSettingKeys::Radius);
     _radius = std::isfinite(radius) ? std::clamp(radius, 1.f, MaxRadius) : 40.f;
-    _hintCost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCost);
-    _levelReward = std::clamp(modes->LevelReward(GameModeController::GameMode::LimitedErasure), 0, MaxReward);
+    _hintCost = std::clamp(modes->Get<int>(Key, ModesSettingKeys::HintCost), 0, MaxCostLimit);
+    _levelReward = std::clamp(modes->LevelReward(GameModeController::GameMode::LimitedErasure), 0, MaxRewardLimit);
     _prevFill = 1;
     _isPaid = false;
     _previousClick.reset();
@@ -134,11 +127,7 @@ void PanelLimErasureController::OnModeClick(const ImageClickInfo& info) {
                 } else {
                     // Settled after its stroke ended: nothing is drawn, but the coin was spent
                     // and the player sees it go; the bought unit is reported on its own.
-                    if (HiddenPictureController* hidden = HiddenPicture()) {
-                        PictureContext& ctx = hidden->Context();
-                        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(GetNode().CanvasBounds().Center());
-                        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
-                    }
+                    ShowSpend(GetNode().CanvasBounds().Center());
                     if (_analytics) _analytics(settled);
                 }
             },
@@ -160,11 +149,7 @@ void PanelLimErasureController::Draw(const ImageClickInfo& sample) {
     if (!_previousClick) return; // the first sample of a stroke only anchors it
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
-    PictureContext& ctx = hidden->Context();
-    if (sample.ClickType != ImageClickInfo::Type::Free) {
-        if (ctx.MoneyAnim) ctx.MoneyAnim->SpendACoin(GetNode().CanvasBounds().Center());
-        else if (ctx.Services.PlaySound) ctx.Services.PlaySound("CoinsFlytoField");
-    }
+    if (sample.ClickType != ImageClickInfo::Type::Free) ShowSpend(GetNode().CanvasBounds().Center());
     if (!GetNode().ActiveInHierarchy()) return;
     PictureFadeController& fade = hidden->Fade();
     // One capsule a frame while the finger moves; capsule blocks are reused, so a running
