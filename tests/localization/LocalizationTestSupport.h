@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "support/LogCapture.h"
 #include "engine/Prefs.h"
 #include "engine/TempDir.h"
 #include "localization/IActualLanguageProvider.h"
@@ -17,27 +18,7 @@
 
 namespace l10n_test {
 
-class LogLines {
-public:
-    LogLines() {
-        _wasEnabled = engine::Log::Enabled();
-        engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](const std::string& line) { Lines.push_back(line); });
-    }
-    ~LogLines() {
-        engine::Log::SetSink(nullptr);
-        engine::Log::SetEnabled(_wasEnabled);
-    }
-    bool Contains(const std::string& part) const {
-        for (const auto& l : Lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> Lines;
-
-private:
-    bool _wasEnabled = true;
-};
+using LogLines = glimmo_test::LogCapture;
 
 // A table from key-text pairs, through the same path as the shipped files.
 inline std::shared_ptr<LanguageData> Table(const std::vector<std::pair<std::string, std::string>>& list,

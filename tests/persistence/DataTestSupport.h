@@ -10,33 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "support/LogCapture.h"
 #include "engine/Prefs.h"
 #include "engine/TempDir.h"
 
 namespace data_test {
 
-// Collects log lines for the life of the object.
-class LogCapture {
-public:
-    LogCapture() {
-        _wasEnabled = engine::Log::Enabled();
-        engine::Log::SetEnabled(true);
-        engine::Log::SetSink([this](const std::string& line) { Lines.push_back(line); });
-    }
-    ~LogCapture() {
-        engine::Log::SetSink(nullptr);
-        engine::Log::SetEnabled(_wasEnabled);
-    }
-    bool Contains(const std::string& part) const {
-        for (const auto& l : Lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> Lines;
-
-private:
-    bool _wasEnabled = true;
-};
+using LogCapture = glimmo_test::LogCapture;
 
 // Sets TZ for the life of the object and restores the previous zone.
 class TimeZone {
