@@ -5,6 +5,8 @@
 // (reference time / our time) are printed after the table.
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -229,18 +231,6 @@ void CheckAll() {
     if (!back.SetPixelsTopDown(fast->Pixels) || back.Pixels() != h.Pixels()) Fail("state PNG round trip");
 }
 
-// Keeps the mean real time of each run for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -267,13 +257,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nreference / fast (higher is better):\n");
-    for (const char* name : {"Disc/FreeTap", "Disc/PaidTap", "Capsule", "OpenArea", "StatePng", "TapFrames"}) {
-        auto f = reporter.Times.find(std::string(name) + "/fast");
-        auto r = reporter.Times.find(std::string(name) + "/reference");
-        if (f == reporter.Times.end() || r == reporter.Times.end() || f->second <= 0) continue;
-        std::printf("  %-14s %8.1fx\n", name, r->second / f->second);
-    }
+    reporter.PrintRatios({"Disc/FreeTap", "Disc/PaidTap", "Capsule", "OpenArea", "StatePng", "TapFrames"});
     g_runtime.reset();
     benchmark::Shutdown();
     return 0;

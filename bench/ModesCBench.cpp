@@ -5,6 +5,8 @@
 // are printed after the table.
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -218,17 +220,6 @@ void CheckAll() {
                 piece.Pixels.size(), ShotTrack().size() - 1);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -242,13 +233,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nreference / fast (higher is better):\n");
-    for (const char* name : {"PuzzleFill", "PuzzleFade", "PuckShot"}) {
-        auto f = reporter.Times.find(std::string(name) + "/fast");
-        auto r = reporter.Times.find(std::string(name) + "/reference");
-        if (f == reporter.Times.end() || r == reporter.Times.end() || f->second <= 0) continue;
-        std::printf("  %-12s %8.1fx\n", name, r->second / f->second);
-    }
+    reporter.PrintRatios({"PuzzleFill", "PuzzleFade", "PuckShot"});
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 // Prints the ratios after the table.
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -82,22 +84,13 @@ void BM_ShowcaseStepOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowcaseStepOnly);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
+    auto& t = reporter.Times;
     if (t.count("BM_UploadBand") && t.count("BM_UploadWhole") && t["BM_UploadBand"] > 0)
         std::printf("whole-texture upload / band upload: %.2fx\n", t["BM_UploadWhole"] / t["BM_UploadBand"]);
     if (t.count("BM_ShowcaseFrame") && t.count("BM_ShowcaseStepOnly") && t["BM_ShowcaseStepOnly"] > 0)
