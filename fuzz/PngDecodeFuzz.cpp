@@ -2,6 +2,7 @@
 // Beyond "no crash", a decoded image must agree with its header and survive a bit-exact
 // encode/decode round trip. Each input is tried as given and once more with every chunk CRC
 // corrected, so that mutations reach the decoder instead of stopping at the checksum.
+#include "FuzzSupport.h"
 #include "engine/ImageCodec.h"
 #include "engine/Log.h"
 
@@ -11,30 +12,6 @@
 #include <string_view>
 
 namespace {
-
-uint32_t Crc32(const unsigned char* p, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-std::string WithFixedCrcs(std::string_view bytes) {
-    std::string out(bytes);
-    auto* p = reinterpret_cast<unsigned char*>(out.data());
-    size_t pos = 8;
-    while (pos + 12 <= out.size()) {
-        const uint32_t length = (uint32_t(p[pos]) << 24) | (uint32_t(p[pos + 1]) << 16) |
-                                (uint32_t(p[pos + 2]) << 8) | uint32_t(p[pos + 3]);
-        if (length > out.size() - pos - 12) break;
-        const uint32_t crc = Crc32(p + pos + 4, length + 4);
-        for (int i = 0; i < 4; ++i) p[pos + 8 + length + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
-        pos += 12 + length;
-    }
-    return out;
-}
 
 void Check(std::string_view bytes) {
     const auto header = engine::ReadPngSize(bytes);
@@ -74,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Check(bytes);
-    const std::string fixed = WithFixedCrcs(bytes);
+    const std::string fixed = fuzz::WithFixedCrcs(bytes);
     if (fixed != bytes) Check(fixed);
     return 0;
 }
