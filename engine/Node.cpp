@@ -254,8 +254,10 @@ Affine Node::LocalToCanvas() const {
     return _parent->LocalToCanvas() * local;
 }
 
-Rect Node::CanvasBounds() const {
-    Affine m = LocalToCanvas();
+Rect Node::CanvasBounds() const { return BoundsIn(nullptr); }
+
+Rect Node::BoundsIn(const Node* space) const {
+    Affine m = space ? space->LocalToCanvas().Inverse() * LocalToCanvas() : LocalToCanvas();
     Rect r = LocalRect();
     Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
                  m.Apply({r.x + r.w, r.y + r.h})};

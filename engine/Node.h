@@ -116,6 +116,8 @@ public:
     Vec2 CanvasPosition() const { return LocalToCanvas().Apply({0, 0}); }
     // The node's rectangle's axis-aligned bounds in canvas space.
     Rect CanvasBounds() const;
+    // The same bounds in another node's local space (null: canvas space).
+    Rect BoundsIn(const Node* space) const;
     // Moves the node so its pivot lands on a canvas point.
     void SetCanvasPosition(Vec2 canvasPoint);
     Vec2 CanvasToLocal(Vec2 canvasPoint) const;

@@ -37,18 +37,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-Rect BoundsIn(const Node& space, const Node& node) {
-    Affine m = space.LocalToCanvas().Inverse() * node.LocalToCanvas();
-    Rect r = node.LocalRect();
-    Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                 m.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect BoundsIn(const Node& space, const Node& node) { return node.BoundsIn(&space); }
 
 } // namespace
 
