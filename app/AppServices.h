@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppSettings.h"
+#include "model/GameRandom.h"
 #include "gameplay/GameModeController.h"
 #include "gameplay/Setting.h"
 #include "persistence/GameClock.h"
@@ -30,6 +31,8 @@ struct AppServices {
     std::unique_ptr<engine::Prefs> Prefs;
     ::Setting Setting;
     GameClock Clock;
+    // The run's random sources (seeded from the settings file's random_seed when it has one).
+    GameRandom Random;
     GameModeController Modes;
     std::unique_ptr<::SaveManager> SaveManager;
     PlatformServices Platform;

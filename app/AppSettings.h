@@ -2,7 +2,9 @@
 // Deployment values read from the settings file (--settings FILE, JSON). Nothing here is a
 // constant in code: addresses, time-outs, the outside services' keys and ids, and overrides
 // of remote values. Without a file the built-in defaults below are in force.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 struct AppSettings {
@@ -14,6 +16,8 @@ struct AppSettings {
     std::string AdSdkKey;
     std::string AnalyticsKey;
     std::string StoreUrl;
+    // Fixes the game's random sources, so a scripted run repeats exactly (demos, checks).
+    std::optional<uint32_t> RandomSeed;
     // Remote values forced by the deployment: key -> JSON text of the value.
     std::map<std::string, std::string> RemoteOverrides;
     // Every other member, as JSON text, for services that read their own keys.

@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "ads/AdsManager.h"
 
 #include "analytics/AnalyticsController.h"
@@ -77,7 +80,9 @@ bool GameApp::Start(std::string* error) {
     _services.Setting.urlDefaultConfig = _services.Settings.ContentServerUrl + "config.json";
     if (!_services.Settings.StoreUrl.empty()) _services.Setting.urlPlayMarket = _services.Settings.StoreUrl;
 
+    if (_services.Settings.RandomSeed) _services.Random.Seed(*_services.Settings.RandomSeed);
     _services.SaveManager = std::make_unique<SaveManager>(*_services.Prefs, _services.Clock, &_services.Setting);
+    _services.SaveManager->SetRandom(_services.Random.UnitSource());
     _services.SaveManager->SetModeController(&_services.Modes);
     _services.SaveManager->SetGameSettings(&_services.Setting.gameSettings);
 
@@ -141,6 +146,17 @@ void GameApp::RegisterScriptCommands(engine::ScriptRunner& runner) {
         runner.AddSetter(name, [this, name](const std::string& value) { return _services.LocalHandles.Set(name, value); });
     GameController::RegisterScriptCommands(runner); // solve, type
     AdsManager::RegisterScriptCommands(runner);     // ads.rewarded, ads.rewarded.result
+    // "set clock 2026-12-21T10:00[:SS]": local time from now on, running on with the frames.
+    runner.AddSetter("clock", [this](const std::string& value) -> std::string {
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+        char tail = 0;
+        const int n = std::sscanf(value.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+        std::optional<DateTime> at = (n == 5 || n == 6) ? DateTime::FromCivil(y, mo, d, h, mi, s) : std::nullopt;
+        if (!at) return "clock takes a local time such as 2026-12-21T10:00 or 2026-12-21T10:00:30";
+        engine::Runtime* runtime = &_runtime;
+        _services.Clock.SetNow(*at, [runtime] { return runtime->Time().RealTime; });
+        return "";
+    });
     runner.AddSetter("sound", [this](const std::string& value) -> std::string {
         ManagerSingletons* context = Context();
         if (!context || !context->Sounds) return "the game is not up yet";

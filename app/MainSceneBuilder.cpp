@@ -102,8 +102,6 @@ std::vector<engine::SceneManager::Step> MainSceneBuilder::Steps(AppServices& ser
         pools.Build(root.AddChild("Pools"), context.Ui());
         context.PoolController = &pools;
         context.Sounds->Setup(s.SaveManager.get(), &pools.SoundPlayers(), &s.Runtime->GetAudio());
-        std::random_device seed;
-        context.SharedRandom().seed(seed());
         context.Sounds->RandomIndex = [&context](size_t count) {
             return std::uniform_int_distribution<size_t>(0, count - 1)(context.SharedRandom());
         };

@@ -63,6 +63,8 @@ void ManagerSingletons::Configure(AppServices& services, ::ColorsPaletteControll
     _platformBanner = std::make_unique<PlatformBanner>(services.Platform);
 }
 
+GameRandom& ManagerSingletons::Random() { return _services ? _services->Random : _ownRandom; }
+
 void ManagerSingletons::AddServiceInstaller(std::function<void(ManagerSingletons&)> install) {
     if (install) _installers.push_back(std::move(install));
 }
@@ -104,7 +106,7 @@ void ManagerSingletons::Initialized() {
     _localization = std::make_unique<::Localization>(LanguageSettings::LoadTables(), *_languageManager);
     _languageManager->SetLanguageController(&_localization->Controller());
     _localizeManager = std::make_unique<::LocalizeManager>(
-        _localization->Controller(), [this] { return std::uniform_real_distribution<double>(0.0, 1.0)(_random); });
+        _localization->Controller(), Random().UnitSource());
 
     // 5. The advertising layer takes the remote values when it is there.
 

@@ -18,6 +18,7 @@
 
 #include "app/IInitialized.h"
 #include "app/SceneSingleton.h"
+#include "model/GameRandom.h"
 #include "engine/Event.h"
 #include "engine/Texture.h"
 
@@ -102,8 +103,10 @@ public:
     PlatformServices& Platform() const;
     GameModeController& Modes() const;
     UiBuilder& Ui() const { return *_ui; }
-    // The shared generator for game choices (tests seed it).
-    std::mt19937& SharedRandom() { return _random; }
+    // The run's random sources (the services' once configured; tests seed them).
+    GameRandom& Random();
+    // The shared generator for game choices.
+    std::mt19937& SharedRandom() { return Random().Shared(); }
 
     // --- registration ----------------------------------------------------------------------
     void SetGameFlow(IGameFlow* flow) { GameController = flow; }
@@ -142,7 +145,7 @@ private:
     IAdBanner* _banner = nullptr;
     std::function<std::string(const std::string&)> _locale;
     std::vector<std::function<void(ManagerSingletons&)>> _installers;
-    std::mt19937 _random{std::random_device{}()};
+    GameRandom _ownRandom; // until Configure hands in the run's
     engine::Subscriptions _subscriptions;
     bool _initialized = false;
 };

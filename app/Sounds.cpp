@@ -115,8 +115,7 @@ const Sounds::Clip* Sounds::PickRandom(const Clips& clips) {
     if (clips.empty()) return nullptr; // a cue without recordings stays silent
     size_t index = 0;
     if (clips.size() > 1) {
-        index = RandomIndex ? RandomIndex(clips.size())
-                            : std::uniform_int_distribution<size_t>(0, clips.size() - 1)(_random);
+        index = RandomIndex ? RandomIndex(clips.size()) : 0;
         if (index >= clips.size()) index = clips.size() - 1;
     }
     return &clips[index];

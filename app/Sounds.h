@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -51,7 +50,8 @@ public:
     void SetActivity(bool on);
     engine::Event<bool> OnActivityChanged;
 
-    // Picks a recording index in [0, count); the shared game generator unless a test sets one.
+    // Picks a recording index in [0, count); the scene wires the shared game generator (the
+    // first recording plays while nothing is wired).
     std::function<size_t(size_t count)> RandomIndex;
 
     // Plays a clip once; null (and nothing plays) with the switch off or without a clip.
@@ -101,5 +101,4 @@ private:
     BasePool<Sound>* _pool = nullptr;
     engine::Audio* _audio = nullptr;
     bool _activity = true;
-    std::mt19937 _random{std::random_device{}()};
 };

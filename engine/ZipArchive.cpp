@@ -27,6 +27,17 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+// The file type bits of a Unix st_mode as archives record them. These are the ZIP format's
+// values, not the host's, so they hold on systems without S_IFLNK too.
+constexpr uint32_t UnixTypeMask = 0170000;
+constexpr uint32_t UnixLinkType = 0120000;
+
+ZipArchive::EntryKind KindOf(std::string_view name, zip_uint8_t opsys, zip_uint32_t attributes) {
+    const bool unixMode = opsys == ZIP_OPSYS_UNIX || opsys == ZIP_OPSYS_OS_X;
+    if (unixMode && ((attributes >> 16) & UnixTypeMask) == UnixLinkType) return ZipArchive::EntryKind::Link;
+    return !name.empty() && name.back() == '/' ? ZipArchive::EntryKind::Folder : ZipArchive::EntryKind::File;
+}
+
 // True when path lies strictly inside base; both are absolute and normal.
 bool IsInside(const fs::path& path, const fs::path& base) {
     const fs::path rel = path.lexically_relative(base);
@@ -45,19 +56,45 @@ struct ZipArchive::Impl {
         if (za) zip_discard(za);
     }
 
-    std::optional<uint64_t> DeclaredSize(zip_uint64_t index, const char* name, std::string* error) const {
+    // The uncompressed size the central directory declares, whatever the caps.
+    std::optional<uint64_t> StatSize(zip_uint64_t index, const char* name, std::string* error) const {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
             SetError(error, std::string("entry '") + name + "': no size: " + zip_strerror(za));
             return std::nullopt;
         }
-        if (st.size > maxEntrySize) {
-            SetError(error, std::string("entry '") + name + "' declares " + std::to_string(st.size) +
-                                " bytes, over the limit of " + std::to_string(maxEntrySize));
+        return st.size;
+    }
+
+    bool WithinEntryCap(const char* name, uint64_t size, std::string* error) const {
+        if (size <= maxEntrySize) return true;
+        SetError(error, std::string("entry '") + name + "' declares " + std::to_string(size) +
+                            " bytes, over the limit of " + std::to_string(maxEntrySize));
+        return false;
+    }
+
+    std::optional<uint64_t> DeclaredSize(zip_uint64_t index, const char* name, std::string* error) const {
+        const auto size = StatSize(index, name, error);
+        if (!size || !WithinEntryCap(name, *size, error)) return std::nullopt;
+        return size;
+    }
+
+    std::optional<EntryInfo> Info(zip_uint64_t index, std::string* error) const {
+        const char* name = zip_get_name(za, index, 0);
+        if (!name) {
+            SetError(error, "entry " + std::to_string(index) + " has no name");
             return std::nullopt;
         }
-        return st.size;
+        const auto size = StatSize(index, name, error);
+        if (!size) return std::nullopt;
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) {
+            SetError(error, std::string("entry '") + name + "': no attributes: " + zip_strerror(za));
+            return std::nullopt;
+        }
+        return EntryInfo{name, KindOf(name, opsys, attributes), *size};
     }
 
     std::optional<std::string> Read(zip_uint64_t index, const char* name, std::string* error) const {
@@ -147,6 +184,18 @@ std::vector<std::string> ZipArchive::EntryNames() const {
         if (const char* name = zip_get_name(_impl->za, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
     }
     return names;
+}
+
+std::optional<std::vector<ZipArchive::EntryInfo>> ZipArchive::Entries(std::string* error) const {
+    std::vector<EntryInfo> entries;
+    const zip_int64_t count = zip_get_num_entries(_impl->za, 0);
+    entries.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        auto info = _impl->Info(static_cast<zip_uint64_t>(i), error);
+        if (!info) return std::nullopt;
+        entries.push_back(std::move(*info));
+    }
+    return entries;
 }
 
 std::optional<std::string> ZipArchive::ReadEntry(const std::string& name, std::string* error) const {

@@ -1,6 +1,5 @@
 #include "gameplay/GameController.h"
 
-#include <chrono>
 
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
@@ -172,8 +171,7 @@ void GameController::Initialized() {
 
     // 3. The letter grid.
     CharsSettings charsSettings = CharsSettings::FromSetting(setting);
-    auto shuffle = std::make_shared<SubtractiveRandom>(static_cast<int32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7FFFFFFF));
+    auto shuffle = std::make_shared<SubtractiveRandom>(context.Random().NextShuffleSeed());
     SaveManager* saves = &save;
     CharController = std::make_unique<Chars>(
         *CharsGrid, *_trashChars, tiles, _letterContext, shuffle,

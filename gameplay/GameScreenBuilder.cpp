@@ -226,6 +226,7 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
     };
     services.SuppressTapAnalytics = [flowPtr] { return flowPtr->IsShowingTutorial() && !flowPtr->IsTutorialPack; };
     services.PlaySound = playCue;
+    services.UnitRandom = context.Random().UnitSource();
     services.PlayPictureTap = [sounds](GameModeController::GameMode mode) {
         if (sounds) sounds->PictureClick(mode);
     };

@@ -3,6 +3,7 @@
 // returns whatever moment the case needs. Now() is the local wall-clock time.
 #include <ctime>
 #include <functional>
+#include <memory>
 
 #include "persistence/DateTime.h"
 
@@ -17,6 +18,19 @@ public:
     std::time_t NowTimeT() const;
     DateTime Now() const { return DateTime::FromTimeT(NowTimeT()); }
 
+    // Puts "now" at the given local time from this moment on; the clock then runs on from it
+    // by elapsedSeconds (the frame loop's real time, so a headless run is repeatable). Every
+    // copy of this clock follows, since the services each keep a copy.
+    void SetNow(DateTime now, std::function<double()> elapsedSeconds);
+
 private:
+    struct Override {
+        bool Active = false;
+        std::time_t At = 0;
+        double ElapsedAtSet = 0;
+        std::function<double()> Elapsed;
+    };
+
     NowFunction _now;
+    std::shared_ptr<Override> _override = std::make_shared<Override>();
 };

@@ -5,6 +5,8 @@
 // would (no ad, the dialog closed at once without a result, nothing reported), so every path
 // runs before those parts are wired in.
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -64,6 +66,12 @@ struct PictureServices {
     // on a worker thread), after taps once their drawing is done, at most once a second. By
     // default the cover is only saved when the level flow leaves the level or pauses.
     std::function<void(const std::string& packId, std::function<std::string()> stateBytes)> SaveCoverInBackground;
+
+    // A uniform draw in [0, 1): the game's shared generator once the level flow wires it (the
+    // robots' headings and turns draw from it); a generator of its own until then.
+    std::function<double()> UnitRandom = [generator = std::make_shared<std::mt19937>(std::random_device{}())] {
+        return std::uniform_real_distribution<double>(0.0, 1.0)(*generator);
+    };
 
     // Games service: the level was solved without tapping the picture.
     std::function<void()> ReportSolvedWithoutTaps = [] {};

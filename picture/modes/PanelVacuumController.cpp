@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
+
 
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
@@ -26,10 +26,11 @@ float Bounded(float value, float lo, float hi, float fallback) {
     return std::isfinite(value) ? std::clamp(value, lo, hi) : fallback;
 }
 
-float GameRandom(float lo, float hi) {
-    static std::mt19937 generator{std::random_device{}()};
-    if (!(lo < hi)) return lo;
-    return std::uniform_real_distribution<float>(lo, hi)(generator);
+// A draw in [lo, hi) from the game's shared generator.
+float SharedRange(const std::function<double()>& unit, float lo, float hi) {
+    if (!(lo < hi) || !unit) return lo;
+    const float value = lo + static_cast<float>(unit()) * (hi - lo);
+    return value < hi ? value : lo;
 }
 } // namespace
 
@@ -45,7 +46,7 @@ PanelManager::Panel PanelVacuumController::Create(engine::Node& parent, HiddenPi
 
 PanelVacuumController::PanelVacuumController(PanelVacuumView& view, engine::CanvasGroup& group,
                                              std::unique_ptr<StepVacuumPool> pool)
-    : Random(&GameRandom), _view(view), _group(group), _pool(std::move(pool)) {}
+    : _view(view), _group(group), _pool(std::move(pool)) {}
 
 PanelVacuumController::~PanelVacuumController() {
     // The robots on the picture go with the panel; none may call back into it afterwards.
@@ -141,7 +142,9 @@ void PanelVacuumController::Launch(engine::Vec2 p) {
     const GameSettings& game = ctx.Settings.gameSettings;
     PictureFadeController& fade = hidden->Fade();
     const int width = fade.Pixels().Width(), height = fade.Pixels().Height();
-    const RandomRange& random = Random ? Random : RandomRange(&GameRandom);
+    const std::function<double()>& unit = ctx.Services.UnitRandom;
+    const RandomRange random =
+        Random ? Random : RandomRange([&unit](float lo, float hi) { return SharedRange(unit, lo, hi); });
     const float rotation = Bounded(rotationAngle, 0.f, 360.f, 120.f);
     const float edge = Bounded(edgeAngleAmplitude, 0.f, 180.f, 45.f);
 

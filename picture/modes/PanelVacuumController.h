@@ -58,7 +58,7 @@ public:
     float rotationAngle = 120.f;
     float edgeAngleAmplitude = 45.f;
     float fadeInTime = 0.3f;
-    // The walk's randomness (the game's unseeded generator unless a test sets one).
+    // The walk's randomness (the picture services' shared generator unless a test sets one).
     RandomRange Random;
 
 protected:
