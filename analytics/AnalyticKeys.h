@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 
 struct AnalyticKeys {
     // Handler keys; a record's mask is a combination of them.

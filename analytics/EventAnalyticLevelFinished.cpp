@@ -1,7 +1,7 @@
 #include "analytics/EventAnalyticLevelFinished.h"
 
 #include "analytics/AnalyticKeys.h"
-#include "persistence/TimeForms.h"
+#include "model/TimeForms.h"
 
 EventAnalyticLevelFinished::EventAnalyticLevelFinished(const LevelAnalyticInfo& level, TimeSpan playTime)
     : EventAnalyticLevelStarted(AnalyticKeys::LevelFinished, level) {

@@ -3,7 +3,7 @@
 // "playTime" (the time spent in the level, in the time-span text form "hh:mm:ss") before
 // "isEvent".
 #include "analytics/EventAnalyticLevelStarted.h"
-#include "persistence/TimeSpan.h"
+#include "model/TimeSpan.h"
 
 class EventAnalyticLevelFinished : public EventAnalyticLevelStarted {
 public:

@@ -1,22 +1,6 @@
 #include "analytics/EventAnalyticLevelStarted.h"
 
 #include "analytics/AnalyticKeys.h"
-#include "engine/Node.h"
-#include "picture/HiddenPictureController.h"
-
-namespace {
-const HiddenPictureController* FindPicture(const engine::Node& node) {
-    if (auto* picture = node.GetComponent<HiddenPictureController>()) return picture;
-    for (const auto& child : node.Children())
-        if (const HiddenPictureController* picture = FindPicture(*child)) return picture;
-    return nullptr;
-}
-} // namespace
-
-std::string LevelAnalyticInfo::FreeTapsUnder(const engine::Node& screen) {
-    const HiddenPictureController* picture = FindPicture(screen);
-    return picture ? picture->GetAmountFreeClicks() : std::string();
-}
 
 EventAnalyticLevelStarted::EventAnalyticLevelStarted(const char* key, const LevelAnalyticInfo& level)
     : AnalyticEventContainer(key, AnalyticKeys::AllServices) {

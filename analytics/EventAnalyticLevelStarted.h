@@ -6,10 +6,6 @@
 
 #include "analytics/AnalyticEvent.h"
 
-namespace engine {
-class Node;
-}
-
 struct LevelAnalyticInfo {
     std::string Pack;
     int Level = 0;
@@ -20,10 +16,6 @@ struct LevelAnalyticInfo {
     std::string Word;
     bool IsEvent = false;
     std::optional<std::string> Timer; // the weekly event pack only
-
-    // The free taps the level's picture has left, read from the picture under screen ("" when
-    // there is no picture there).
-    static std::string FreeTapsUnder(const engine::Node& screen);
 };
 
 class EventAnalyticLevelStarted : public AnalyticEventContainer {

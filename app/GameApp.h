@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServices.h"
-#include "app/GamePart.h"
+#include "ui/AppServices.h"
+#include "ui/GamePart.h"
 #include "engine/Event.h"
 
 namespace engine {

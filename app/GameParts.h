@@ -3,7 +3,7 @@
 // screen or controller adds its part here.
 #include <vector>
 
-#include "app/GamePart.h"
+#include "ui/GamePart.h"
 
 class GameParts {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Settings of the whole run, applied when the main scene comes up: the screen never dims,
 // the game aims at 45 frames a second, and only one finger is tracked.
-#include "app/SceneSingleton.h"
+#include "ui/SceneSingleton.h"
 
 class GlobalSettings : public SceneSingleton<GlobalSettings> {
 public:

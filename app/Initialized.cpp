@@ -1,6 +1,6 @@
 #include "app/Initialized.h"
 
-#include "app/IInitialized.h"
+#include "ui/IInitialized.h"
 
 void Initialized::Run() {
     if (_done) return;

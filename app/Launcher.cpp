@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/AppSettings.h"
-#include "app/EngineShowcase.h"
+#include "config/AppSettings.h"
 #include "app/GameApp.h"
 #include "app/GameParts.h"
 #include "engine/Files.h"
@@ -54,7 +53,11 @@ std::string Launcher::Usage() {
            "[--screenshot-dir DIR] [--size WxH] [--showcase]";
 }
 
-int Launcher::Run(const LaunchOptions& options) {
+int Launcher::Run(const LaunchOptions& options, const ShowcaseBuilder& showcase) {
+    if (options.Showcase && !showcase) {
+        std::fprintf(stderr, "glimmo: this program has no engine showcase\n");
+        return 2;
+    }
     if (!options.DataDir.empty()) {
         engine::Files::MakeDirs(options.DataDir);
         engine::Files::SetDataDir(options.DataDir);
@@ -81,7 +84,7 @@ int Launcher::Run(const LaunchOptions& options) {
     }
     std::unique_ptr<GameApp> game;
     if (options.Showcase) {
-        runtime->Scenes().Load("showcase", {[](engine::Node& root) { EngineShowcase::Build(root); }});
+        runtime->Scenes().Load("showcase", {[showcase](engine::Node& root) { showcase(root); }});
     } else {
         GameApp::Options gameOptions;
         gameOptions.Settings = settings;

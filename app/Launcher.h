@@ -1,8 +1,13 @@
 #pragma once
 // Starts the game from the program's command line: the window or the headless backend, the
 // data folder, the settings file, a script and its screenshot folder.
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Node;
+}
 
 struct LaunchOptions {
     bool Headless = false;
@@ -20,6 +25,10 @@ public:
     // Parses arguments; false with a message for the player on a bad command line.
     static bool ParseArgs(const std::vector<std::string>& args, LaunchOptions& options, std::string* error);
     static std::string Usage();
-    // Runs the game and returns the process exit code.
-    static int Run(const LaunchOptions& options);
+    // Builds the engine showcase's scene (the program links one in; the game's library has
+    // none).
+    using ShowcaseBuilder = std::function<void(engine::Node& root)>;
+
+    // Runs the game (or, with --showcase, the showcase) and returns the process exit code.
+    static int Run(const LaunchOptions& options, const ShowcaseBuilder& showcase = {});
 };

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <thread>
 
-#include "app/AppServices.h"
-#include "app/ColorsPaletteController.h"
-#include "app/LoadPackSpriteController.h"
-#include "app/MainThreadDispatcher.h"
+#include "ui/AppServices.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/LoadPackSpriteController.h"
+#include "ui/MainThreadDispatcher.h"
 #include "config/FirebaseService.h"
 #include "engine/Button.h"
 #include "engine/Files.h"

@@ -1,24 +1,24 @@
 #include "app/MainSceneBuilder.h"
 
+#include "packs/PackPictures.h"
+
 #include <memory>
 
-#include "app/AppServices.h"
-#include "app/ColorsPaletteController.h"
-#include "app/DialogController.h"
-#include "app/GameScreenPreview.h"
+#include "ui/AppServices.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/DialogController.h"
 #include "app/GlobalSettings.h"
-#include "app/HardwareButtons.h"
-#include "app/Header.h"
+#include "ui/HardwareButtons.h"
+#include "ui/Header.h"
 #include "app/Initialized.h"
-#include "app/MainThreadDispatcher.h"
-#include "app/ManagerSingletons.h"
-#include "app/PackButtonsScreen.h"
-#include "app/PoolController.h"
-#include "app/SafeAreaController.h"
-#include "app/ScreenView.h"
-#include "app/ScreensControllers.h"
-#include "app/Sounds.h"
-#include "app/UiBuilder.h"
+#include "ui/MainThreadDispatcher.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/PoolController.h"
+#include "ui/SafeAreaController.h"
+#include "ui/ScreenView.h"
+#include "ui/ScreensControllers.h"
+#include "ui/Sounds.h"
+#include "ui/UiBuilder.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
@@ -80,6 +80,7 @@ std::vector<engine::SceneManager::Step> MainSceneBuilder::Steps(AppServices& ser
         auto& palette = systems.AddComponent<ColorsPaletteController>();
         auto& context = systems.AddComponent<ManagerSingletons>();
         context.Configure(s, palette);
+        context.SetPackPictures(std::make_unique<PackPictures>(context.Ui()));
         state->Context = &context;
         context.MainThreadDispatcher = &MainThreadDispatcher::Instance();
         context.Sounds = &systems.AddComponent<Sounds>();
@@ -162,24 +163,12 @@ std::vector<engine::SceneManager::Step> MainSceneBuilder::Steps(AppServices& ser
         });
     }
 
-    // Stand-ins where no part took the place, then the start-up walk's list.
+    // The start-up walk's list.
     steps.push_back([state](engine::Node&) {
         ManagerSingletons& context = *state->Context;
         std::vector<IInitialized*>& walk = state->Walk->Initializeds;
         walk = {&context, context.MainHeader, context.GameHeader, state->SafeArea};
         for (IInitialized* item : state->PartWalk) walk.push_back(item);
-        if (!context.MainController) {
-            auto& main = context.MainScreen->AddComponent<PackButtonsScreen>();
-            main.ManagerSingletons = &context;
-            context.SetMainScreen(&main);
-            walk.push_back(&main);
-        }
-        if (!context.GameController) {
-            auto& game = context.GameScreen->AddComponent<GameScreenPreview>();
-            game.ManagerSingletons = &context;
-            context.SetGameFlow(&game);
-            walk.push_back(&game);
-        }
     });
     return steps;
 }

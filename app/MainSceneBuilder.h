@@ -11,7 +11,7 @@
 // part registered.
 #include <vector>
 
-#include "app/GamePart.h"
+#include "ui/GamePart.h"
 #include "engine/SceneManager.h"
 
 struct AppServices;

@@ -25,12 +25,12 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Texture.h"
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 #include "picture/CapsuleDrawAnim.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PixelBuffer.h"
 #include "picture/PrimitiveDrawer.h"
-#include "picture/PrimitiveReference.h"
+#include "tools/reference/PrimitiveReference.h"
 #include "picture/modes/PanelCleanerController.h"
 
 namespace {

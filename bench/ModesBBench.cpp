@@ -19,7 +19,7 @@
 #include "engine/Texture.h"
 #include "picture/LineDrawAnim.h"
 #include "picture/PixelBuffer.h"
-#include "picture/PrimitiveReference.h"
+#include "tools/reference/PrimitiveReference.h"
 #include "picture/modes/PanelVacuumController.h"
 #include "picture/modes/VacuumView.h"
 

@@ -22,7 +22,7 @@
 #include "engine/Texture.h"
 #include "picture/PixelBuffer.h"
 #include "picture/PrimitiveDrawer.h"
-#include "picture/PrimitiveReference.h"
+#include "tools/reference/PrimitiveReference.h"
 #include "picture/PuzzleDrawAnim.h"
 #include "picture/modes/AreaSelector.h"
 #include "picture/modes/PanelPuzzleController.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "app/EngineShowcase.h"
+#include "tools/showcase/EngineShowcase.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"

@@ -7,8 +7,8 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 #include "persistence/SaveStateStorage.h"
 
 namespace {

@@ -19,11 +19,12 @@
 #include <vector>
 
 #include "config/PreferencesConfig.h"
-#include "config/PromoConfigState.h"
-#include "config/VideoAdConfig.h"
+#include "model/PromoConfigState.h"
+#include "model/VideoAdConfig.h"
 #include "engine/Event.h"
 #include "engine/JsonFwd.h"
-#include "gameplay/GameModeController.h"
+#include "model/IModesConfigSource.h"
+#include "model/GameModeController.h"
 
 namespace engine {
 class Prefs;
@@ -45,7 +46,7 @@ private:
     engine::Event<> _event;
 };
 
-class RemoteConfig {
+class RemoteConfig : public IModesConfigSource {
 public:
     static constexpr int HintModeCount = 3;  // HintController::HintMode: Consistently, RandomFromFirst, RandomFromSecond
     static constexpr int CharModeCount = 3;  // TrashCharsController::CharMode: Easy, Middle, Hard
@@ -53,7 +54,7 @@ public:
     // setting supplies the built-in catalogue address, modes configuration, stage rewards and
     // the no-rewarded-interstitial default; it must outlive this object.
     RemoteConfig(engine::Prefs& prefs, const Setting& setting);
-    ~RemoteConfig();
+    ~RemoteConfig() override;
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
@@ -107,7 +108,10 @@ public:
     // --- values in force --------------------------------------------------------------------
     const std::string& AppodealKeywords() const { return _values.AppodealKeywords; }
     const std::string& UrlConfig() const { return _values.UrlConfig; }
-    const std::string& ModesConfig() const { return _values.ModesConfig; }
+    const std::string& ModesConfig() const override { return _values.ModesConfig; }
+    [[nodiscard]] engine::Subscription SubscribeConfigUpdated(std::function<void()> handler) override {
+        return OnConfigUpdated.Subscribe(std::move(handler));
+    }
     const std::string& EventReward() const { return _values.EventReward; }
     const std::string& EventConfig() const { return _values.EventConfig; }
     int HintMode() const { return _values.HintMode; }

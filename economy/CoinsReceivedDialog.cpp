@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/ColorsPaletteController.h"
-#include "app/DialogFrame.h"
-#include "app/ManagerSingletons.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/DialogFrame.h"
+#include "ui/ManagerSingletons.h"
 
 DialogController::DialogTemplate CoinsReceivedDialog::Template(::ManagerSingletons& context) {
     return [&context](engine::Node& parent) -> Dialog& {

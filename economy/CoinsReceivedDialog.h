@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "app/DialogController.h"
-#include "app/PlainDialog.h"
+#include "ui/DialogController.h"
+#include "ui/PlainDialog.h"
 
 class CoinsReceivedDialog : public PlainDialog {
 public:

@@ -7,7 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "persistence/MoneyManager.h"
 
 struct MoneyAnimView::Group {

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/ColorsPaletteController.h"
-#include "app/DialogFrame.h"
-#include "app/ManagerSingletons.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/DialogFrame.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
 #include "engine/Image.h"
-#include "packs/ImageCacheController.h"
+#include "ui/IPictureLoader.h"
 
 DialogController::DialogTemplate PurchasedDialogController::Template(::ManagerSingletons& context) {
     return [&context](engine::Node& parent) -> Dialog& {
@@ -32,7 +32,7 @@ std::string PurchasedDialogController::PriceLabel(int price) const {
 void PurchasedDialogController::SetUp(const std::string& title, const std::string& description,
                                       const std::string& urlPromo, int price, std::function<void()> buyPack,
                                       std::function<void()> close, std::function<void()> actionEventClose,
-                                      ImageCacheController* cache) {
+                                      IPictureLoader* cache) {
     if (actionEventClose) OnClose.SubscribeForever(actionEventClose);
     // A picture that is ready now takes part in the layout; one still downloading fills the
     // frame's picture when it arrives (the dialog may be gone by then).
@@ -70,7 +70,7 @@ void PurchasedDialogController::SetUp(const std::string& title, const std::strin
                        std::move(close), picture);
 }
 
-PurchasedDialogController& PurchasedDialogController::Open(DialogController& dialogs, ImageCacheController* cache,
+PurchasedDialogController& PurchasedDialogController::Open(DialogController& dialogs, IPictureLoader* cache,
                                                            const std::string& title, const std::string& description,
                                                            const std::string& urlPromo, const std::string& packId,
                                                            int price, std::function<void()> buyPack,

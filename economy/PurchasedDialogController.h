@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "app/DialogController.h"
-#include "app/PlainDialog.h"
+#include "ui/DialogController.h"
+#include "ui/PlainDialog.h"
 
-class ImageCacheController;
+class IPictureLoader;
 
 class PurchasedDialogController : public PlainDialog {
 public:
@@ -18,14 +18,14 @@ public:
 
     void SetUp(const std::string& title, const std::string& description, const std::string& urlPromo, int price,
                std::function<void()> buyPack, std::function<void()> close, std::function<void()> actionEventClose,
-               ImageCacheController* cache);
+               IPictureLoader* cache);
     void BuyPack() { Press("ButtonOne"); }
 
     // The price button's text for a price.
     std::string PriceLabel(int price) const;
 
     // Makes, fills and shows the dialog and records it for analytics ("buyPack" with the id).
-    static PurchasedDialogController& Open(DialogController& dialogs, ImageCacheController* cache,
+    static PurchasedDialogController& Open(DialogController& dialogs, IPictureLoader* cache,
                                            const std::string& title, const std::string& description,
                                            const std::string& urlPromo, const std::string& packId, int price,
                                            std::function<void()> buyPack, std::function<void()> close,

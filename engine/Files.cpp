@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -85,10 +87,14 @@ std::string DefaultDataDir() {
 }
 
 std::string ProgramFolder() {
-    // Linux and Android name the running program here; elsewhere this fails and is skipped.
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
+    // SDL finds the running program's folder on each system it runs on (it needs no
+    // SDL_Init for this). Where it cannot tell, it answers null and the folder is skipped.
+    char* base = SDL_GetBasePath();
+    if (!base) return std::string();
+    // SDL's answer is UTF-8 and ends with a separator; parent_path drops only that separator.
+    const fs::path folder(reinterpret_cast<const char8_t*>(base));
+    SDL_free(base);
+    return folder.parent_path().string();
 }
 
 std::string DefaultResourcesDir() {

@@ -5,6 +5,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -250,22 +251,23 @@ bool ZipArchive::ExtractAll(const std::string& targetDir, std::string* error,
     const zip_int64_t count = zip_get_num_entries(_impl->za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* raw = zip_get_name(_impl->za, index, 0);
-        if (!raw) return refuse("entry " + std::to_string(i) + " has no name");
-        std::string name = raw;
-        if (!IsSafeEntryName(name)) return refuse("unsafe entry name '" + name + "'");
         std::string why;
-        const auto size = _impl->DeclaredSize(index, raw, &why);
-        if (!size) return refuse(why);
-        total += *size;
-        if (total > _impl->maxTotalSize) {
+        auto info = _impl->Info(index, &why);
+        if (!info) return refuse(why);
+        std::string& name = info->Name;
+        if (info->Kind == EntryKind::Link) return refuse("entry '" + name + "' is a symbolic link");
+        if (!IsSafeEntryName(name)) return refuse("unsafe entry name '" + name + "'");
+        if (!_impl->WithinEntryCap(name.c_str(), info->Size, &why)) return refuse(why);
+        // total never passes the cap, so the subtraction cannot wrap where a sum could.
+        if (info->Size > _impl->maxTotalSize - total) {
             return refuse("entries hold more than " + std::to_string(_impl->maxTotalSize) + " bytes");
         }
-        const bool directory = name.back() == '/';
+        total += info->Size;
+        const bool directory = info->Kind == EntryKind::Folder;
         // Resolving catches symbolic links already in the target that lead elsewhere.
         fs::path path = fs::weakly_canonical(base / fs::path(directory ? name.substr(0, name.size() - 1) : name), ec);
         if (ec || !IsInside(path, base)) return refuse("entry '" + name + "' would land outside the target");
-        items.push_back({index, std::move(name), std::move(path), *size, directory});
+        items.push_back({index, std::move(name), std::move(path), info->Size, directory});
     }
 
     // Every entry weighs one unit more than its size, so empty entries move the bar too.

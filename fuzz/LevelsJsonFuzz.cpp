@@ -2,7 +2,7 @@
 // languages (one present in the shipped packs, the fallback, one no file has), must never
 // crash, and a level that is made must carry its number, a picture name and a word.
 #include "FuzzSupport.h"
-#include "gameplay/LoadLevelsJson.h"
+#include "model/LoadLevelsJson.h"
 
 #include <cstdlib>
 #include <string>

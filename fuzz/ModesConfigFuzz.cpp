@@ -3,8 +3,8 @@
 // number (a refused text keeps the configuration in force).
 #include "FuzzSupport.h"
 #include "engine/Json.h"
-#include "gameplay/GameSettings.h"
-#include "gameplay/ModesSetting.h"
+#include "model/GameSettings.h"
+#include "model/ModesSetting.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "engine/Image.h"
 #include "engine/ImageCodec.h"
 #include "engine/Node.h"
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 #include "picture/PictureFadeController.h"
 
 #include <cstdlib>

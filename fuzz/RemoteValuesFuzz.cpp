@@ -8,8 +8,8 @@
 #include "engine/Json.h"
 #include "engine/Prefs.h"
 #include "gameplay/LetterSet.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 
 #include <cstdlib>
 #include <memory>

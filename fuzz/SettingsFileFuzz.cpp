@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the settings-file reader: it must never crash; a refused file must
 // say why and keep the defaults, and an accepted one must hold positive time-outs.
 #include "FuzzSupport.h"
-#include "app/AppSettings.h"
+#include "config/AppSettings.h"
 
 #include <cstdlib>
 #include <string>

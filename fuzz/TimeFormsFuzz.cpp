@@ -3,7 +3,7 @@
 // duration that reads survives a write/read round trip, and a money amount that reads is a
 // finite number that reads back from its own invariant text.
 #include "FuzzSupport.h"
-#include "persistence/TimeForms.h"
+#include "model/TimeForms.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -13,8 +13,8 @@
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/CollectionExtension.h"
 #include "gameplay/LetterContext.h"
-#include "gameplay/Setting.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Setting.h"
+#include "model/Utf8Text.h"
 
 using engine::LayoutGroup;
 using State = CharacterJacketController::StateCharacter;

@@ -1,7 +1,7 @@
 #include "gameplay/ButtonHint.h"
 
-#include "app/ColorsPaletteController.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/NodeTweens.h"
 #include "engine/Text.h"

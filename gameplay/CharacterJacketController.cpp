@@ -10,7 +10,7 @@
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
 #include "gameplay/LetterContext.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Utf8Text.h"
 
 using engine::Color;
 using engine::Node;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/PoolItem.h"
+#include "ui/PoolItem.h"
 #include "engine/Node.h"
 
 struct LetterContext;

@@ -12,10 +12,10 @@
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/CollectionExtension.h"
 #include "gameplay/LetterContext.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "gameplay/StringHash.h"
 #include "gameplay/TrashCharsController.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Utf8Text.h"
 
 using State = CharacterJacketController::StateCharacter;
 

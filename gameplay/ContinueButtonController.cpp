@@ -4,9 +4,9 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "app/ColorsPaletteController.h"
-#include "app/ManagerSingletons.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/NodeTweens.h"
@@ -16,7 +16,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "persistence/MoneyManager.h"
 
 namespace {

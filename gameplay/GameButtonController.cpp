@@ -3,8 +3,8 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "app/ManagerSingletons.h"
-#include "app/Sounds.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sounds.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "gameplay/GameScreenBuilder.h"
@@ -13,7 +13,7 @@
 #include "gameplay/Chars.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HintController.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 
 namespace {
 std::string Flag(bool on) { return on ? "true" : "false"; }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/IInitialized.h"
+#include "ui/IInitialized.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
 

@@ -8,13 +8,13 @@
 #include "analytics/EventAnalyticLevelFinished.h"
 #include "analytics/EventAnalyticPackFinished.h"
 #include "analytics/EventAnalyticPackStarted.h"
-#include "app/DialogController.h"
-#include "app/HardwareButtons.h"
-#include "app/Header.h"
-#include "app/IAdBanner.h"
-#include "app/ManagerSingletons.h"
-#include "app/ScreensControllers.h"
-#include "app/Sounds.h"
+#include "ui/DialogController.h"
+#include "ui/HardwareButtons.h"
+#include "ui/Header.h"
+#include "ui/IAdBanner.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/ScreensControllers.h"
+#include "ui/Sounds.h"
 #include "config/RemoteConfig.h"
 #include "engine/Files.h"
 #include "engine/GridLayoutGroup.h"
@@ -34,12 +34,13 @@
 #include "gameplay/ILevelPicture.h"
 #include "gameplay/LetterContext.h"
 #include "gameplay/LetterTilePool.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "gameplay/SolveCommand.h"
 #include "gameplay/SubtractiveRandom.h"
 #include "gameplay/TrashCharsController.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Utf8Text.h"
 #include "packs/LoadPackJson.h"
+#include "picture/HiddenPictureController.h"
 #include "packs/PackManager.h"
 #include "persistence/GameSaveState.h"
 #include "persistence/SaveManager.h"
@@ -75,6 +76,20 @@ std::optional<LoadPackJson> ReadCatalogue(const std::string& fileName) {
     return json;
 }
 
+// The free taps the level's picture has left, read from the picture under the level flow's
+// node ("" when there is no picture there).
+const HiddenPictureController* FindPicture(const engine::Node& node) {
+    if (auto* picture = node.GetComponent<HiddenPictureController>()) return picture;
+    for (const auto& child : node.Children())
+        if (const HiddenPictureController* picture = FindPicture(*child)) return picture;
+    return nullptr;
+}
+
+std::string FreeTapsUnder(const engine::Node& screen) {
+    const HiddenPictureController* picture = FindPicture(screen);
+    return picture ? picture->GetAmountFreeClicks() : std::string();
+}
+
 // The level in hand as its analytics records report it.
 LevelAnalyticInfo LevelForAnalytics(const GameController& flow) {
     ManagerSingletons& context = *flow.ManagerSingletons;
@@ -84,7 +99,7 @@ LevelAnalyticInfo LevelForAnalytics(const GameController& flow) {
     info.MoneyLeft = context.SaveManager()->MoneyAmount();
     info.Mechanics = AnalyticKeys::Mode(context.Modes().CurrentMode());
     info.Language = context.SaveManager()->CurrentLanguage();
-    info.FreeTaps = LevelAnalyticInfo::FreeTapsUnder(flow.GetNode());
+    info.FreeTaps = FreeTapsUnder(flow.GetNode());
     info.Word = flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string();
     info.IsEvent = flow.IsEventPack();
     return info;
@@ -250,7 +265,7 @@ void GameController::StartGame(const PackInfo& pack) {
     if (IAdBanner* banner = context.AdBanner()) banner->Show();
     Sequence.InPressed();
     // 2. The header shows the pack.
-    if (HeaderTitleController) HeaderTitleController->SetGame(pack.Title, pack.UrlIcon);
+    if (HeaderTitleController) HeaderTitleController->SetGame(pack.Title, context.PackPicture(pack.UrlIcon));
     // 3. The tutorial pack?
     std::string tutorialId = DefaultTutorialPackId;
     if (TutorialPackId) tutorialId = TutorialPackId();

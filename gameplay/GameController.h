@@ -14,15 +14,15 @@
 #include <string>
 #include <utility>
 
-#include "app/IGameFlow.h"
-#include "app/IInitialized.h"
-#include "app/SequenceInterrupter.h"
+#include "ui/IGameFlow.h"
+#include "ui/IInitialized.h"
+#include "ui/SequenceInterrupter.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/RoutineScheduler.h"
-#include "gameplay/GameModeController.h"
-#include "gameplay/Level.h"
-#include "gameplay/LoadLevelsJson.h"
+#include "model/GameModeController.h"
+#include "model/Level.h"
+#include "model/LoadLevelsJson.h"
 
 namespace engine {
 class GridLayoutGroup;

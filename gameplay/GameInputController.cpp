@@ -1,6 +1,6 @@
 #include "gameplay/GameInputController.h"
 
-#include "app/HardwareButtons.h"
+#include "ui/HardwareButtons.h"
 #include "engine/InputSystem.h"
 
 GameInputController::GameInputController(engine::InputSystem& input, HardwareButtons* hardwareButtons)

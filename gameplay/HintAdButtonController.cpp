@@ -4,7 +4,7 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "app/ManagerSingletons.h"
+#include "ui/ManagerSingletons.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/InputSystem.h"
@@ -12,7 +12,7 @@
 #include "gameplay/Answer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HintController.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "persistence/SaveManager.h"
 
 namespace {

@@ -4,15 +4,15 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "app/DialogController.h"
-#include "app/ManagerSingletons.h"
-#include "app/Sounds.h"
+#include "ui/DialogController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sounds.h"
 #include "config/RemoteConfig.h"
 #include "gameplay/Answer.h"
 #include "gameplay/Chars.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameStateListener.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 
@@ -145,9 +145,9 @@ void HintController::TrackSpent(bool isNoSound, int price) {
 
 // --- the game part ------------------------------------------------------------------------
 
-#include "app/ColorsPaletteController.h"
-#include "app/MainThreadDispatcher.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/MainThreadDispatcher.h"
+#include "ui/UiBuilder.h"
 #include "engine/Runtime.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GamePart.h"
+#include "ui/GamePart.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 
 struct LevelPictureInfo {
     std::string OpenPackId;    // the pack being played: its tap state and saved cover

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/PoolController.h"
+#include "ui/PoolController.h"
 #include "engine/Node.h"
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/LetterContext.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ColorsPaletteController.h"
-#include "app/ManagerSingletons.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
 #include "engine/Clock.h"
 #include "engine/Ease.h"
 #include "engine/Image.h"

@@ -1,6 +1,6 @@
 #include "gameplay/StringHash.h"
 
-#include "gameplay/Utf8Text.h"
+#include "model/Utf8Text.h"
 
 int32_t StringHash::OfUtf16(std::u16string_view units) {
     uint32_t h1 = 5381, h2 = 5381;

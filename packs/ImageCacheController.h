@@ -19,17 +19,16 @@
 #include <vector>
 
 #include "engine/Texture.h"
+#include "ui/IPictureLoader.h"
 
 namespace engine {
 class WebClient;
 class WebRequest;
 }
 
-class ImageCacheController {
+class ImageCacheController : public IPictureLoader {
 public:
-    // image: the picture (invalid: none); load true: not ready yet, a download has started
-    // (the caller shows its default image meanwhile); false: the answer is final.
-    using SpriteLoadDone = std::function<void(const engine::Sprite& image, bool load)>;
+    using SpriteLoadDone = IPictureLoader::SpriteLoadDone;
 
     struct Options {
         std::string CacheDir;          // {data}/LocalCache
@@ -41,7 +40,7 @@ public:
     };
 
     ImageCacheController(engine::WebClient* web, Options options);
-    ~ImageCacheController();
+    ~ImageCacheController() override;
     ImageCacheController(const ImageCacheController&) = delete;
     ImageCacheController& operator=(const ImageCacheController&) = delete;
 
@@ -51,7 +50,7 @@ public:
 
     // A web address goes to the cache (LoadSpriteCache); anything else is a built-in icon,
     // answered at once (final; invalid when there is no such icon).
-    void LoadImageUrlOrLocale(const std::string& urlOrName, SpriteLoadDone load);
+    void LoadImageUrlOrLocale(const std::string& urlOrName, SpriteLoadDone load) override;
     void LoadSpriteCache(const std::string& path, SpriteLoadDone loadDone);
 
     static std::string CacheName(const std::string& url);

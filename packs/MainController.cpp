@@ -8,17 +8,17 @@
 #include "analytics/EventAnalyticPackBuyStart.h"
 #include "analytics/EventAnalyticResourceCoins.h"
 #include "analytics/EventAnalyticSpentCoins.h"
-#include "app/AppSettings.h"
-#include "app/ColorsPaletteController.h"
-#include "app/DialogController.h"
-#include "app/Header.h"
-#include "app/IGameFlow.h"
-#include "app/LoadPackSpriteController.h"
-#include "app/ManagerSingletons.h"
-#include "app/PoolController.h"
-#include "app/ScreensControllers.h"
-#include "app/Sounds.h"
-#include "app/UiBuilder.h"
+#include "config/AppSettings.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/DialogController.h"
+#include "ui/Header.h"
+#include "ui/IGameFlow.h"
+#include "ui/LoadPackSpriteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/PoolController.h"
+#include "ui/ScreensControllers.h"
+#include "ui/Sounds.h"
+#include "ui/UiBuilder.h"
 #include "config/RemoteConfig.h"
 #include "economy/CoinsReceivedDialog.h"
 #include "economy/PurchasedDialogController.h"
@@ -28,7 +28,7 @@
 #include "engine/Text.h"
 #include "engine/TweenManager.h"
 #include "engine/Tween.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "localization/LanguageManager.h"
 #include "packs/Config.h"
 #include "packs/DataFolder.h"
@@ -214,10 +214,17 @@ void MainController::Load() {
     OnLoaded.Invoke();
 }
 
+std::vector<std::string> MainController::OwnedPackIds() const {
+    std::vector<std::string> ids;
+    for (const auto& pack : _packs->Packs())
+        if (pack && pack->Purchased()) ids.push_back(pack->Id());
+    return ids;
+}
+
 void MainController::TutorialDecision() {
     ::ManagerSingletons& context = *ManagerSingletons;
     SaveManager& save = *context.SaveManager();
-    if (save.TutorialPackActivity() && GameState(_packs->Packs(), save).Version > 0) save.SetTutorialPackActivity(false);
+    if (save.TutorialPackActivity() && GameState(OwnedPackIds(), save).Version > 0) save.SetTutorialPackActivity(false);
     std::shared_ptr<Pack> tutorial = _packs->TutorialPack();
     if (save.TutorialPackActivity() && tutorial && save.GetCurrentLevelPack(tutorial->Id()) < TutorialLevels &&
         context.ScreensControllers) {
@@ -407,6 +414,8 @@ void MainController::BackProgress() {
     }
     progressController->Hide(false);
 }
+
+std::string MainController::CatalogueVersion() const { return _packs ? _packs->PacksVersion() : std::string(); }
 
 void MainController::Back() {
     ::ManagerSingletons* context = ManagerSingletons;

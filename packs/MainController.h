@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "app/GamePart.h"
-#include "app/IInitialized.h"
-#include "app/IMainScreen.h"
-#include "app/SequenceInterrupter.h"
+#include "ui/GamePart.h"
+#include "ui/IInitialized.h"
+#include "ui/IMainScreen.h"
+#include "ui/SequenceInterrupter.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "packs/ImageCacheController.h"
@@ -57,6 +57,7 @@ public:
     void OnClickPackPurchased(Pack& pack, bool isSecondTime);
     // The back key on the main screen.
     void Back() override;
+    std::string CatalogueVersion() const override;
     // Applies a cloud snapshot: applySnapshot writes its values into the preferences while the
     // pack list is reset and then reread.
     void UpdateGameState(const std::function<void()>& applySnapshot);
@@ -76,6 +77,8 @@ public:
 
 private:
     void TutorialDecision();
+    // The ids of the packs the player owns, in list order.
+    std::vector<std::string> OwnedPackIds() const;
     void DailyBonus();
     void OnSuccessLoad(const std::string& packId);
     void PlayPack(const std::string& packId, std::function<void()> complete);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/DialogController.h"
-#include "app/PlainDialog.h"
+#include "ui/DialogController.h"
+#include "ui/PlainDialog.h"
 
 PackLoadHandle PackLoadDialog::LoadPackZip(DialogController& dialogs, PackManager& packManager,
                                            const std::string& idPack, const std::string& path,

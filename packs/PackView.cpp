@@ -1,8 +1,8 @@
 #include "packs/PackView.h"
 
-#include "app/ColorsPaletteController.h"
-#include "app/ManagerSingletons.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/Files.h"
 #include "engine/Image.h"

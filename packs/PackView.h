@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/PoolItem.h"
+#include "ui/PoolItem.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/ColorsPaletteController.h"
-#include "app/ManagerSingletons.h"
-#include "app/Sounds.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sounds.h"
+#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/NodeTweens.h"

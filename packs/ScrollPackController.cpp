@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ManagerSingletons.h"
+#include "ui/ManagerSingletons.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Node.h"
 #include "engine/ScrollView.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PoolController.h"
+#include "ui/PoolController.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "packs/IPackViews.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "persistence/DateTime.h"
+#include "model/DateTime.h"
 
 class GameClock {
 public:

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "packs/Pack.h"
 #include "persistence/SaveManager.h"
 
 const std::vector<std::string>& GameState::Languages() {
@@ -11,12 +10,11 @@ const std::vector<std::string>& GameState::Languages() {
     return languages;
 }
 
-GameState::GameState(const std::vector<std::shared_ptr<Pack>>& packs, const SaveManager& saveManager) {
+GameState::GameState(const std::vector<std::string>& ownedPackIds, const SaveManager& saveManager) {
     int64_t sum = 0;
-    for (const auto& pack : packs) {
-        if (!pack || !pack->Purchased()) continue;
+    for (const std::string& packId : ownedPackIds) {
         for (const std::string& language : Languages()) {
-            const int level = saveManager.GetCurrentLevelPack(pack->Id(), language);
+            const int level = saveManager.GetCurrentLevelPack(packId, language);
             sum += level == -1 ? 101 : level;
         }
     }

@@ -3,18 +3,17 @@
 // Version, the sum over the owned packs of the normal level in each of the seven content
 // languages (a level of -1 counts as 101). The main screen uses it to tell a new player from
 // one whose progress came back from the cloud.
-#include <memory>
 #include <string>
 #include <vector>
 
-class Pack;
 class SaveManager;
 
 class GameState {
 public:
     static const std::vector<std::string>& Languages(); // ru, en, pt, de, es, fr, it
 
-    GameState(const std::vector<std::shared_ptr<Pack>>& packs, const SaveManager& saveManager);
+    // ownedPackIds: the packs the player owns (the pack list knows which).
+    GameState(const std::vector<std::string>& ownedPackIds, const SaveManager& saveManager);
 
     int Version = 0;
 };

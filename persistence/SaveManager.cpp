@@ -9,9 +9,9 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "gameplay/GameSettings.h"
-#include "gameplay/Setting.h"
-#include "persistence/TimeForms.h"
+#include "model/GameSettings.h"
+#include "model/Setting.h"
+#include "model/TimeForms.h"
 
 #ifndef GLIMMO_VERSION
 #define GLIMMO_VERSION "dev"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "gameplay/GameModeController.h"
-#include "persistence/DateTime.h"
+#include "model/GameModeController.h"
+#include "model/DateTime.h"
 #include "persistence/GameClock.h"
-#include "persistence/TimeSpan.h"
+#include "model/TimeSpan.h"
 
 namespace engine {
 class Prefs;

@@ -1,7 +1,7 @@
 #include "persistence/SaveStateStorage.h"
 
-#include "config/PromoConfigState.h"
-#include "config/VideoAdConfig.h"
+#include "model/PromoConfigState.h"
+#include "model/VideoAdConfig.h"
 
 SaveStateStorage::SaveStateStorage(engine::Prefs& prefs) : _prefs(prefs) {}
 

@@ -7,12 +7,11 @@
 #include "engine/Log.h"
 #include "engine/NodeTweens.h"
 #include "engine/TweenManager.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "picture/IPanelController.h"
-#include "picture/PanelModeController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PictureForegroundView.h"
 
@@ -41,14 +40,13 @@ PixelBuffer& HiddenPictureController::Pixels() { return _fade.Pixels(); }
 
 IPanelController* HiddenPictureController::Panel() const {
     if (!_panel || _panelLife.expired() || (_panelNode && _panelNode->IsDestroyed())) return nullptr;
-    if (auto* mode = dynamic_cast<PanelModeController*>(_panel); mode && mode->IsRemoved()) return nullptr;
+    if (_panel->IsRemoved()) return nullptr;
     return _panel;
 }
 
 void HiddenPictureController::DropPanel() {
     if (IPanelController* panel = Panel()) {
-        if (auto* mode = dynamic_cast<PanelModeController*>(panel)) mode->RemovePanel();
-        else if (_panelNode) _panelNode->Destroy();
+        panel->RemovePanel();
     }
     _panel = nullptr;
     _panelNode = nullptr;

@@ -11,7 +11,7 @@
 
 #include "engine/Event.h"
 #include "engine/Node.h"
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 #include "picture/ImageClickInfo.h"
 #include "picture/PanelManager.h"
 #include "picture/PictureArt.h"

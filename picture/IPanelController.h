@@ -27,4 +27,8 @@ public:
     virtual void LoadData(const std::string& data) = 0;
     // The callback that reports each settled tap's type (analytics).
     virtual void SetAnalyticClickAction(std::function<void(ImageClickInfo::Type)> action) = 0;
+    // Unsubscribes everything at once and destroys the panel's node at the end of the frame;
+    // a removed panel answers the picture no more.
+    virtual void RemovePanel() = 0;
+    virtual bool IsRemoved() const = 0;
 };

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 
 namespace engine {
 class Node;

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/NodeTweens.h"
 #include "engine/TweenManager.h"
-#include "gameplay/ModesSetting.h"
+#include "model/ModesSetting.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/TapSaveString.h"
 #include "picture/modes/PanelClicks.h"

@@ -40,9 +40,8 @@ public:
     HiddenPictureController* HiddenPicture() const { return _hiddenPicture; }
     const ModesSetting* Modes() const { return _modes; }
 
-    // Unsubscribes everything at once and destroys the panel's node at the end of the frame.
-    void RemovePanel();
-    bool IsRemoved() const { return _removed; }
+    void RemovePanel() override;
+    bool IsRemoved() const override { return _removed; }
 
     // Free taps per level are capped so a stored or remote value cannot make a huge panel.
     static constexpr int MaxFreeClicksLimit = 100;

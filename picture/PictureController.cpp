@@ -7,7 +7,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PictureForegroundView.h"
 #include "picture/PixelBuffer.h"

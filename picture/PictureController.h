@@ -16,7 +16,7 @@
 
 #include "engine/Node.h"
 #include "engine/PointerHandler.h"
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 #include "picture/HiddenPictureController.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
-#include "gameplay/GameSettings.h"
+#include "model/GameSettings.h"
 
 namespace {
 

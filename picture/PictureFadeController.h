@@ -15,7 +15,7 @@
 
 #include "engine/ImageCodec.h"
 #include "engine/Node.h"
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 #include "picture/IDrawAnim.h"
 #include "picture/PixelBuffer.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 #include "picture/ImageClickInfo.h"
 
 // One carried-out tap, as the picture-tap analytics event reports it.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Launcher.h"
+#include "tools/showcase/EngineShowcase.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glimmo: %s\n%s\n", error.c_str(), Launcher::Usage().c_str());
         return 2;
     }
-    return Launcher::Run(options);
+    return Launcher::Run(options, [](engine::Node& root) { EngineShowcase::Build(root); });
 }

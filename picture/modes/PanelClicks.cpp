@@ -6,7 +6,7 @@
 #include "engine/HorizontalLayoutGroup.h"
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "persistence/MoneyManager.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/modes/ProgressStepView.h"

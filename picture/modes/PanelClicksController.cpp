@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/CanvasGroup.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 #include "picture/CircleDrawAnim.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"

@@ -8,7 +8,7 @@
 #include "engine/NodeTweens.h"
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "persistence/MoneyManager.h"
 #include "picture/HiddenPictureController.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/CanvasGroup.h"
 #include "engine/Log.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 #include "picture/GridDrawAnim.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"

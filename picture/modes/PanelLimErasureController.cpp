@@ -4,14 +4,14 @@
 #include <cmath>
 #include <memory>
 
-#include "app/ManagerSingletons.h"
-#include "app/Sound.h"
-#include "app/Sounds.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sound.h"
+#include "ui/Sounds.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 #include "picture/CapsuleDrawAnim.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"

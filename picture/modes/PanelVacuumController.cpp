@@ -6,8 +6,8 @@
 
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/modes/MarkerPanel.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "app/DialogController.h"
+#include "ui/DialogController.h"
 #include "app/GameApp.h"
-#include "app/ManagerSingletons.h"
+#include "ui/ManagerSingletons.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
@@ -20,6 +20,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/Text.h"
 #include "engine/TempDir.h"
+#include "support/ShellStandIns.h"
 
 namespace glimmo_test {
 
@@ -49,6 +50,7 @@ public:
         runtime = engine::Runtime::Create(ro, &error);
         ASSERT_TRUE(runtime) << error;
         GameApp::Options o = options;
+        o.Parts.push_back(ShellStandIns()); // only where no part took the place
         o.BeforeLoading = before;
         app = std::make_unique<GameApp>(*runtime, o);
         ASSERT_TRUE(app->Start(&error)) << error;

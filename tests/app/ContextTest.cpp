@@ -5,15 +5,15 @@
 #include <atomic>
 #include <thread>
 
-#include "app/LoadPackSpriteController.h"
+#include "ui/LoadPackSpriteController.h"
 #include "engine/Files.h"
 #include "persistence/SaveManager.h"
-#include "app/MainThreadDispatcher.h"
-#include "app/PoolController.h"
-#include "app/SafeAreaController.h"
-#include "app/SceneSingleton.h"
+#include "ui/MainThreadDispatcher.h"
+#include "ui/PoolController.h"
+#include "ui/SafeAreaController.h"
+#include "ui/SceneSingleton.h"
 #include "app/Singleton.h"
-#include "app/Sounds.h"
+#include "ui/Sounds.h"
 #include "engine/Files.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"

@@ -1,6 +1,6 @@
 // The credits: the text's flow, and the dialog opened from the settings dialog on the
 // headless game.
-#include "app/CreditsDialog.h"
+#include "ui/CreditsDialog.h"
 #include "e2e/FlowHarness.h"
 #include "engine/ScrollView.h"
 

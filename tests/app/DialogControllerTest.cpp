@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Dialog.h"
-#include "app/ErrorDialogController.h"
-#include "app/PlainDialog.h"
-#include "app/UniversalDialog.h"
+#include "ui/Dialog.h"
+#include "ui/ErrorDialogController.h"
+#include "ui/PlainDialog.h"
+#include "ui/UniversalDialog.h"
 #include "engine/Files.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"

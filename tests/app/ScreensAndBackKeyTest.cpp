@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Dialog.h"
-#include "app/GameScreenPreview.h"
-#include "app/HardwareButtons.h"
-#include "app/Header.h"
-#include "app/PlainDialog.h"
-#include "app/SettingsDialog.h"
-#include "app/ScreenView.h"
-#include "app/ScreensControllers.h"
+#include "ui/Dialog.h"
+#include "support/GameScreenPreview.h"
+#include "ui/HardwareButtons.h"
+#include "ui/Header.h"
+#include "ui/PlainDialog.h"
+#include "ui/SettingsDialog.h"
+#include "ui/ScreenView.h"
+#include "ui/ScreensControllers.h"
 #include "engine/CanvasGroup.h"
 #include "engine/InputSystem.h"
 #include "persistence/MoneyManager.h"

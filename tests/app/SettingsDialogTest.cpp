@@ -1,5 +1,5 @@
 // The settings and language dialogs on the headless game.
-#include "app/Sounds.h"
+#include "ui/Sounds.h"
 #include "e2e/FlowHarness.h"
 #include "localization/LanguageManager.h"
 

@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/BasePool.h"
-#include "app/PoolController.h"
-#include "app/PoolItem.h"
-#include "app/Sound.h"
-#include "app/Sounds.h"
+#include "ui/BasePool.h"
+#include "ui/PoolController.h"
+#include "ui/PoolItem.h"
+#include "ui/Sound.h"
+#include "ui/Sounds.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/Node.h"

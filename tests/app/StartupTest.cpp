@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServices.h"
+#include "ui/AppServices.h"
 #include "app/LoadSceneController.h"
-#include "app/PackButtonsScreen.h"
+#include "support/PackButtonsScreen.h"
 #include "engine/Files.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "persistence/SaveManager.h"
-#include "persistence/TimeForms.h"
+#include "model/TimeForms.h"
 #include "platform/local/LocalAdsService.h"
 #include "platform/local/LocalConsentService.h"
 #include "platform/local/LocalNotificationService.h"

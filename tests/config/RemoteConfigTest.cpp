@@ -6,8 +6,8 @@
 
 #include "config/RemoteConfigKeys.h"
 #include "engine/Json.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 #include "persistence/DataTestSupport.h"
 #include "persistence/SaveStateStorage.h"
 

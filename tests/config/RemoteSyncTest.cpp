@@ -14,7 +14,7 @@
 #include "engine/Prefs.h"
 #include "engine/TempDir.h"
 #include "engine/WebClient.h"
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "packs/Config.h"
 #include "packs/PacksManager.h"
 #include "packs/PackTestSupport.h"

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/TempDir.h"
 #include "engine/ZipArchive.h"
-#include "gameplay/LoadLevelsJson.h"
+#include "model/LoadLevelsJson.h"
 
 #include <gtest/gtest.h>
 

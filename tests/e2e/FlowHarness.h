@@ -11,7 +11,7 @@
 
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
-#include "app/ScreensControllers.h"
+#include "ui/ScreensControllers.h"
 #include "engine/Event.h"
 #include "engine/Files.h"
 #include "gameplay/Answer.h"
@@ -20,7 +20,7 @@
 #include "economy/MoneyAnimView.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreenBuilder.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Utf8Text.h"
 #include "packs/MainController.h"
 #include "packs/Pack.h"
 #include "packs/PackView.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/EngineShowcase.h"
+#include "tools/showcase/EngineShowcase.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/ImageCodec.h"

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,10 +40,14 @@ engine::WebClient::Callback Record(Outcome& outcome) {
     };
 }
 
-// Runs the dispatcher like the frame loop does until done() holds or the limit passes.
+// Every wait below is for an event. This limit only keeps a broken build from hanging; it is
+// far beyond anything a loaded machine needs, so no test depends on how fast it runs.
+constexpr std::chrono::milliseconds SafetyLimit = 60s;
+
+// Runs the dispatcher like the frame loop does until done() holds (false after SafetyLimit).
 template <typename Done>
-bool PumpUntil(engine::MainThreadDispatcher& dispatcher, Done done, std::chrono::milliseconds limit = 3000ms) {
-    const auto deadline = Clock::now() + limit;
+bool PumpUntil(engine::MainThreadDispatcher& dispatcher, Done done) {
+    const auto deadline = Clock::now() + SafetyLimit;
     for (;;) {
         dispatcher.RunPending();
         if (done()) return true;
@@ -57,8 +64,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Waits, without running the dispatcher, until the worker has queued something.
-bool WaitUntilQueued(const engine::MainThreadDispatcher& dispatcher, std::chrono::milliseconds limit = 2000ms) {
-    const auto deadline = Clock::now() + limit;
+bool WaitUntilQueued(const engine::MainThreadDispatcher& dispatcher) {
+    const auto deadline = Clock::now() + SafetyLimit;
     while (!dispatcher.HasPending()) {
         if (Clock::now() > deadline) return false;
         std::this_thread::sleep_for(1ms);
@@ -131,9 +138,11 @@ TEST_F(WebClientTest, ProgressRisesToOne) {
     server.ServeSlowly("/pack.zip", body, 8 * 1024, 0.02);
     Outcome outcome;
     auto request = web.Get(server.Url("/pack.zip"), Record(outcome));
-    EXPECT_EQ(request->Progress(), 0.0f);
     EXPECT_EQ(request->Url(), server.Url("/pack.zip"));
-    std::vector<float> samples;
+    // The worker runs from the moment of Get, so even the first sample may be past 0. What
+    // holds for every sample is below; a value between 0 and 1 while the body is on its way
+    // is checked where the server is held mid-body (CancelMidDownloadReportsCancelled).
+    std::vector<float> samples{request->Progress()};
     ASSERT_TRUE(PumpUntil(dispatcher, [&] {
         samples.push_back(request->Progress());
         return outcome.Calls > 0;
@@ -144,17 +153,14 @@ TEST_F(WebClientTest, ProgressRisesToOne) {
     EXPECT_EQ(request->Progress(), 1.0f);
     EXPECT_EQ(request->BytesTotal(), static_cast<int64_t>(body.size()));
     EXPECT_EQ(request->BytesReceived(), body.size());
-    bool sawMiddle = false;
     for (size_t i = 0; i < samples.size(); ++i) {
         EXPECT_GE(samples[i], 0.0f);
         EXPECT_LE(samples[i], 1.0f);
         if (i > 0) {
             EXPECT_GE(samples[i], samples[i - 1]) << "progress went back at sample " << i;
         }
-        if (samples[i] > 0.0f && samples[i] < 1.0f) sawMiddle = true;
     }
-    EXPECT_TRUE(sawMiddle) << "no progress between 0 and 1 was seen";
-    EXPECT_EQ(samples.back(), 1.0f);
+    EXPECT_EQ(samples.back(), 1.0f); // the request is done before its callback runs
 }
 
 TEST_F(WebClientTest, TimesOutWhenTheServerStalls) {
@@ -167,19 +173,18 @@ TEST_F(WebClientTest, TimesOutWhenTheServerStalls) {
     EXPECT_EQ(r.Kind, WebResultKind::ConnectionError);
     EXPECT_NE(r.Error.find("timed out"), std::string::npos) << r.Error;
     EXPECT_TRUE(r.Body.empty());
+    // The answer would come after 5 s, so the time-out fired before it. A time-out may be
+    // late on a loaded machine but never early.
     EXPECT_GE(elapsed, 0.15);
-    EXPECT_LT(elapsed, 0.8);
 }
 
 TEST_F(WebClientTest, TimesOutWhenTheBodyStalls) {
-    server.ServeSlowly("/slow", LocalHttpServer::MakeBody(4096), 1024, 5.0);
+    server.ServeSlowly("/slow", LocalHttpServer::MakeBody(4096), 1024, 5.0); // 15 s in all
     WebRequestOptions options;
     options.TimeoutSeconds = 0.2;
-    const auto start = Clock::now();
     const WebResult r = Fetch(server.Url("/slow"), options);
     EXPECT_EQ(r.Kind, WebResultKind::ConnectionError);
     EXPECT_NE(r.Error.find("timed out"), std::string::npos) << r.Error;
-    EXPECT_LT(SecondsSince(start), 0.8);
 }
 
 TEST_F(WebClientTest, NotFoundIsAProtocolErrorWithItsStatus) {
@@ -228,18 +233,20 @@ TEST_F(WebClientTest, RefusedConnectionIsAConnectionError) {
     EXPECT_NE(r.Error.find("could not connect"), std::string::npos) << r.Error;
 }
 
+// The first piece of the body, then a pause longer than any run: the request is surely mid-way
+// while the test looks at it (the server ends its pause when it goes).
+constexpr double HeldMidBody = 3600;
+
 TEST_F(WebClientTest, CancelMidDownloadReportsCancelled) {
-    server.ServeSlowly("/pack.zip", LocalHttpServer::MakeBody(100 * 1024), 1024, 0.03);
+    server.ServeSlowly("/pack.zip", LocalHttpServer::MakeBody(100 * 1024), 1024, HeldMidBody);
     Outcome outcome;
     auto request = web.Get(server.Url("/pack.zip"), Record(outcome));
     ASSERT_TRUE(PumpUntil(dispatcher, [&] { return request->BytesReceived() > 0; }));
     EXPECT_FALSE(request->IsDone());
     EXPECT_GT(request->Progress(), 0.0f);
     EXPECT_LT(request->Progress(), 1.0f);
-    const auto start = Clock::now();
     request->Cancel();
     ASSERT_TRUE(PumpUntil(dispatcher, [&] { return outcome.Calls > 0; }));
-    EXPECT_LT(SecondsSince(start), 0.3);
     EXPECT_EQ(outcome.Result.Kind, WebResultKind::Cancelled);
     EXPECT_TRUE(outcome.Result.Body.empty());
     EXPECT_EQ(outcome.Thread, std::this_thread::get_id());
@@ -256,8 +263,8 @@ TEST_F(WebClientTest, CancelRightAfterStartReportsCancelled) {
     Outcome outcome;
     auto request = web.Get(server.Url("/stall"), Record(outcome));
     request->Cancel();
-    ASSERT_TRUE(PumpUntil(dispatcher, [&] { return outcome.Calls > 0; }, 500ms));
-    EXPECT_EQ(outcome.Result.Kind, WebResultKind::Cancelled);
+    ASSERT_TRUE(PumpUntil(dispatcher, [&] { return outcome.Calls > 0; }));
+    EXPECT_EQ(outcome.Result.Kind, WebResultKind::Cancelled); // not the answer 5 s later
 }
 
 TEST_F(WebClientTest, CancelAfterTheResultChangesNothing) {
@@ -332,16 +339,35 @@ TEST_F(WebClientTest, CallbacksArriveOnlyThroughRunPending) {
 }
 
 TEST_F(WebClientTest, ConcurrentRequestsAllFinish) {
-    server.ServeSlowly("/slow", LocalHttpServer::MakeBody(4096), 1024, 0.05);
-    std::vector<Outcome> outcomes(6);
-    const auto start = Clock::now();
-    for (auto& outcome : outcomes) web.Get(server.Url("/slow"), Record(outcome));
+    // Every answer waits until all the requests have reached the server, so they succeed only
+    // when the client runs them at once; one after the other, the first would wait in vain.
+    constexpr int Many = 6;
+    struct Meeting {
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        int Arrived = 0;
+    };
+    auto meeting = std::make_shared<Meeting>();
+    server.Handle("/together", [meeting](const LocalHttpServer::Request&) {
+        std::unique_lock lock(meeting->Mutex);
+        ++meeting->Arrived;
+        meeting->Changed.notify_all();
+        const bool all = meeting->Changed.wait_for(lock, SafetyLimit, [&] { return meeting->Arrived >= Many; });
+        LocalHttpServer::Reply reply;
+        reply.Status = all ? 200 : 504;
+        reply.Body = all ? "together" : "alone";
+        return reply;
+    });
+    std::vector<Outcome> outcomes(Many);
+    for (auto& outcome : outcomes) web.Get(server.Url("/together"), Record(outcome));
     ASSERT_TRUE(PumpUntil(dispatcher, [&] {
         for (auto& o : outcomes) if (o.Calls == 0) return false;
         return true;
     }));
-    for (auto& o : outcomes) EXPECT_TRUE(o.Result.Ok()) << o.Result.Error;
-    EXPECT_LT(SecondsSince(start), 0.6); // one after the other would take about a second
+    for (auto& o : outcomes) {
+        EXPECT_TRUE(o.Result.Ok()) << o.Result.Error;
+        EXPECT_EQ(o.Result.Body, "together");
+    }
 }
 
 TEST_F(WebClientTest, DestroyingTheClientCancelsWithoutCallingBack) {
@@ -349,15 +375,15 @@ TEST_F(WebClientTest, DestroyingTheClientCancelsWithoutCallingBack) {
     server.Serve("/a.json", "{}");
     Outcome stalled, finished;
     std::shared_ptr<engine::WebRequest> request;
-    const auto start = Clock::now();
     {
         engine::WebClient client(dispatcher);
         request = client.Get(server.Url("/stall"), Record(stalled));
         client.Get(server.Url("/a.json"), Record(finished));
         ASSERT_TRUE(WaitUntilQueued(dispatcher)); // /a.json's result is queued, not yet run
     }
-    EXPECT_LT(SecondsSince(start), 0.5);
     EXPECT_TRUE(request->IsDone());
+    // Cancelled by the client going, not waited out until the server's answer.
+    EXPECT_TRUE(request->CancelRequested());
     dispatcher.RunPending();
     EXPECT_EQ(stalled.Calls, 0);
     EXPECT_EQ(finished.Calls, 0);
@@ -436,7 +462,7 @@ TEST_F(WebClientTest, GetToFileLeavesNoFileOnFailure) {
 }
 
 TEST_F(WebClientTest, GetToFileCancelledMidDownloadLeavesNoFile) {
-    server.ServeSlowly("/pack.zip", LocalHttpServer::MakeBody(100 * 1024), 1024, 0.03);
+    server.ServeSlowly("/pack.zip", LocalHttpServer::MakeBody(100 * 1024), 1024, HeldMidBody);
     const fs::path target = _dir / "pack.zip";
     Outcome outcome;
     auto request = web.GetToFile(server.Url("/pack.zip"), target.string(), Record(outcome));
@@ -514,17 +540,16 @@ TEST_F(WebClientTest, LocalHttpServerServesFilesAndFolders) {
 
 TEST_F(WebClientTest, LocalHttpServerStopsPromptlyWhileARequestStalls) {
     Outcome outcome;
-    const auto start = Clock::now();
     {
         LocalHttpServer local;
         local.ServeDelayed("/stall", "late", 5.0);
         web.Get(local.Url("/stall"), Record(outcome));
-        const auto deadline = Clock::now() + 2s;
+        const auto deadline = Clock::now() + SafetyLimit;
         while (local.RequestCount("/stall") == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
         ASSERT_EQ(local.RequestCount("/stall"), 1);
     }
-    EXPECT_LT(SecondsSince(start), 0.5);
     ASSERT_TRUE(PumpUntil(dispatcher, [&] { return outcome.Calls > 0; }));
+    // A server that waited out the stall before stopping would have answered "late".
     EXPECT_FALSE(outcome.Result.Ok());
 }
 

@@ -41,6 +41,17 @@ void PutLe32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
+// Rewrites the central-directory header of the entry-th entry as made on the system `host`
+// (3 Unix, 19 macOS, 0 MS-DOS, 10 NTFS) with a Unix st_mode in its external attributes, the
+// way an archiver records a file it found on disk.
+void SetHostAndMode(std::string& bytes, size_t entry, uint8_t host, uint32_t mode) {
+    size_t at = bytes.find("PK\x01\x02");
+    for (size_t i = 0; i < entry && at != std::string::npos; ++i) at = bytes.find("PK\x01\x02", at + 4);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 5] = static_cast<char>(host);
+    PutLe32(bytes, at + 38, mode << 16);
+}
+
 class ZipArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -178,6 +189,67 @@ TEST_F(ZipArchiveTest, ExtractRefusesToFollowALinkOutOfTheTarget) {
     EXPECT_FALSE(zip->ExtractAll(target, &error));
     EXPECT_NE(error.find("outside"), std::string::npos) << error;
     EXPECT_TRUE(Files::ListDir(outside).empty());
+}
+
+TEST_F(ZipArchiveTest, EntriesTellLinksFromFoldersAndFilesByTheRecordedMode) {
+    using Kind = ZipArchive::EntryKind;
+    struct Case {
+        const char* why;
+        uint8_t host;
+        uint32_t mode;
+        const char* name;
+        Kind want;
+    };
+    const Case cases[] = {
+        {"a link made on Unix", 3, 0120777, "link.jpg", Kind::Link},
+        {"a link made on macOS", 19, 0120755, "link.jpg", Kind::Link},
+        {"a link even under a folder's name", 3, 0120777, "dir/", Kind::Link},
+        {"a plain Unix file", 3, 0100644, "file.txt", Kind::File},
+        {"a Unix folder", 3, 0040755, "dir/", Kind::Folder},
+        {"a socket shares bits with the link type but is none", 3, 0140755, "file.txt", Kind::File},
+        {"MS-DOS attributes cannot mark a link", 0, 0120777, "file.txt", Kind::File},
+        {"NTFS attributes cannot mark a link", 10, 0120777, "file.txt", Kind::File},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ZipWriter w;
+        if (std::string_view(c.name).ends_with('/')) {
+            w.AddDirectory(c.name);
+        } else {
+            w.Add(c.name, "/etc/passwd", false);
+        }
+        w.Add("after.txt", std::string(5000, 'a')); // compresses to far fewer bytes
+        std::string bytes = w.Finish();
+        SetHostAndMode(bytes, 0, c.host, c.mode);
+        std::string error;
+        auto zip = ZipArchive::OpenMemory(bytes, &error);
+        ASSERT_NE(zip, nullptr) << error;
+        const auto entries = zip->Entries(&error);
+        ASSERT_TRUE(entries.has_value()) << error;
+        ASSERT_EQ(entries->size(), 2u);
+        EXPECT_EQ((*entries)[0].Name, c.name);
+        EXPECT_EQ((*entries)[0].Kind, c.want);
+        EXPECT_EQ((*entries)[0].Size, c.want == Kind::Folder ? 0u : 11u);
+        EXPECT_EQ((*entries)[1].Name, "after.txt");
+        EXPECT_EQ((*entries)[1].Kind, Kind::File);
+        EXPECT_EQ((*entries)[1].Size, 5000u); // the unpacked size, not the stored one
+    }
+}
+
+TEST_F(ZipArchiveTest, ExtractRefusesALinkEntryAndWritesNothing) {
+    ZipWriter w;
+    w.Add("good.txt", "fine"); // comes first: must not be written either
+    w.Add("link.jpg", "/etc/passwd", false);
+    std::string bytes = w.Finish();
+    SetHostAndMode(bytes, 1, 3, 0120777);
+    auto zip = ZipArchive::OpenMemory(bytes);
+    ASSERT_NE(zip, nullptr);
+    std::string error;
+    EXPECT_FALSE(zip->ExtractAll(_dir.Path("out"), &error));
+    EXPECT_NE(error.find("link.jpg"), std::string::npos) << error;
+    EXPECT_FALSE(Files::Exists(_dir.Path("out")));
+    // Reading the entry gives the link's target as bytes and touches nothing.
+    EXPECT_EQ(zip->ReadEntry("link.jpg"), "/etc/passwd");
 }
 
 TEST_F(ZipArchiveTest, CorruptBytesAreAnError) {

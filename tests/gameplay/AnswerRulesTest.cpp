@@ -8,8 +8,8 @@
 #include "gameplay/Answer.h"
 #include "gameplay/AnswerRules.h"
 #include "gameplay/Chars.h"
-#include "gameplay/Setting.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Setting.h"
+#include "model/Utf8Text.h"
 
 namespace {
 std::u32string W(const char* utf8) { return Utf8Text::Decode(utf8); }

@@ -3,9 +3,9 @@
 // the reveal mode of a level.
 #include "e2e/FlowHarness.h"
 
-#include "app/DialogController.h"
-#include "app/ErrorDialogController.h"
-#include "app/PlainDialog.h"
+#include "ui/DialogController.h"
+#include "ui/ErrorDialogController.h"
+#include "ui/PlainDialog.h"
 #include "engine/Prefs.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "packs/PackManager.h"

@@ -27,7 +27,7 @@
 #include "gameplay/SolveCommand.h"
 #include "gameplay/SubtractiveRandom.h"
 #include "gameplay/TrashCharsController.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Utf8Text.h"
 
 namespace letters_test {
 

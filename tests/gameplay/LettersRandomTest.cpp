@@ -16,7 +16,7 @@
 #include "gameplay/StringHash.h"
 #include "gameplay/SubtractiveRandom.h"
 #include "gameplay/TrashCharsController.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Utf8Text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gameplay/LoadLevelsJson.h"
+#include "model/LoadLevelsJson.h"
 
 #include "engine/Files.h"
 #include "engine/Log.h"

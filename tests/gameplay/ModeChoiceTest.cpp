@@ -1,4 +1,4 @@
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "engine/Files.h"
 #include "engine/Json.h"
-#include "gameplay/GameSettings.h"
-#include "gameplay/ModesSetting.h"
-#include "gameplay/Setting.h"
+#include "model/GameSettings.h"
+#include "model/ModesSetting.h"
+#include "model/Setting.h"
 #include "persistence/DataTestSupport.h"
 
 namespace {

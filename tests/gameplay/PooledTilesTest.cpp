@@ -2,9 +2,9 @@
 // PoolController's tile pool and give them back reset.
 #include <gtest/gtest.h>
 
-#include "app/ColorsPaletteController.h"
-#include "app/PoolController.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/PoolController.h"
+#include "ui/UiBuilder.h"
 #include "engine/GridLayoutGroup.h"
 #include "engine/HorizontalLayoutGroup.h"
 #include "engine/Node.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <thread>
 
-#include "app/ColorsPaletteController.h"
-#include "app/UiBuilder.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/UiBuilder.h"
 #include "engine/ImageCodec.h"
 #include "engine/Image.h"
 #include "engine/MainThreadDispatcher.h"

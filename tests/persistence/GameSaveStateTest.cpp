@@ -9,7 +9,7 @@
 #include "engine/Files.h"
 #include "engine/Prefs.h"
 #include "engine/TempDir.h"
-#include "gameplay/GameModeController.h"
+#include "model/GameModeController.h"
 #include "persistence/GameSaveState.h"
 #include "persistence/SaveManager.h"
 

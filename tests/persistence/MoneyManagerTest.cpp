@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "gameplay/Setting.h"
+#include "model/Setting.h"
 #include "persistence/DataTestSupport.h"
 #include "persistence/SaveManager.h"
 

@@ -4,10 +4,10 @@
 
 #include <regex>
 
-#include "gameplay/GameSettings.h"
-#include "gameplay/Setting.h"
+#include "model/GameSettings.h"
+#include "model/Setting.h"
 #include "persistence/DataTestSupport.h"
-#include "persistence/TimeForms.h"
+#include "model/TimeForms.h"
 
 namespace {
 

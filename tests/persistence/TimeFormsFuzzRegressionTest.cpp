@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "persistence/TimeForms.h"
+#include "model/TimeForms.h"
 
 TEST(TimeFormsFuzzRegressionTest, DurationOnTheLastDayIsReadUpToTheLargestTickCountOnly) {
     constexpr int64_t Max = std::numeric_limits<int64_t>::max();

@@ -1,4 +1,4 @@
-#include "persistence/TimeForms.h"
+#include "model/TimeForms.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "PictureSceneSupport.h"
 #include "engine/ImageCodec.h"
 #include "engine/ScriptRunner.h"
-#include "picture/PrimitiveReference.h"
+#include "tools/reference/PrimitiveReference.h"
 #include "picture/modes/PanelGridController.h"
 #include "picture/modes/PanelGridView.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ImageCodec.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "gameplay/GameSettings.h"
+#include "model/GameSettings.h"
 #include "picture/CircleDrawAnim.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PrimitiveDrawer.h"

@@ -7,7 +7,7 @@
 
 #include "CoverTestSupport.h"
 #include "picture/PrimitiveDrawer.h"
-#include "picture/PrimitiveReference.h"
+#include "tools/reference/PrimitiveReference.h"
 
 using cover_test::FirstDifference;
 using cover_test::MakeBuffer;

@@ -15,7 +15,7 @@
 #include "gameplay/CharConstants.h"
 #include "gameplay/StringHash.h"
 #include "gameplay/TrashCharsController.h"
-#include "gameplay/Utf8Text.h"
+#include "model/Utf8Text.h"
 #include "tools/dev/DevCommand.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/ZipArchive.h"
-#include "gameplay/LoadLevelsJson.h"
+#include "model/LoadLevelsJson.h"
 #include "tools/dev/DevCommand.h"
 
 #include <cstdio>

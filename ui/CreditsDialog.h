@@ -1,0 +1,41 @@
+#pragma once
+// The credits ("Dialogs/CreditsDialog"), opened from the settings dialog: the title
+// ("Content/Title") and the game's credits from the built-in resources in a scrolling list
+// ("Content/Scroll", its text "Content/Scroll/Text"), with the round close button
+// ("Content/Close"). A list taller than the card scrolls by dragging.
+#include <string>
+
+#include "ui/Dialog.h"
+#include "ui/DialogController.h"
+
+namespace engine {
+class ScrollView;
+class Text;
+}
+
+class CreditsDialog : public Dialog {
+public:
+    // The dialog service's template for this dialog.
+    static DialogController::DialogTemplate Template(::ManagerSingletons& context);
+    // Makes, fills and shows the dialog through the dialog service.
+    static CreditsDialog& Open(DialogController& dialogs);
+
+    // The credits file of the built-in resources, made to flow in the dialog's width; empty
+    // when the file cannot be read.
+    static std::string LoadText();
+    // Lines of one paragraph run together (the file is wrapped for reading in a text editor);
+    // a heading stays on its own line in bold; blank lines keep paragraphs apart.
+    static std::string Reflow(const std::string& raw);
+
+    void SetUp(const std::string& text);
+    void Close(bool fromController) override;
+
+    engine::ScrollView* Scroll() const { return _scroll; }
+    engine::Text* Text() const { return _text; }
+
+    static constexpr float MaxListHeight = 760;
+
+private:
+    engine::ScrollView* _scroll = nullptr;
+    engine::Text* _text = nullptr;
+};

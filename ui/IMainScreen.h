@@ -1,0 +1,13 @@
+#pragma once
+// What the shell needs from the main screen: the back key's action there and the version of
+// the catalogue in force (the settings dialog shows it). The main screen registers itself with
+// the application context (ManagerSingletons::SetMainScreen).
+#include <string>
+
+class IMainScreen {
+public:
+    virtual ~IMainScreen() = default;
+    virtual void Back() = 0;
+    // Empty while no catalogue is read.
+    virtual std::string CatalogueVersion() const = 0;
+};

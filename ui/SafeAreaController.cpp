@@ -1,0 +1,48 @@
+#include "ui/SafeAreaController.h"
+
+#include <algorithm>
+
+#include "engine/Device.h"
+#include "engine/Runtime.h"
+
+void SafeAreaController::Initialized() {
+    engine::SafeArea insets = engine::Device::Insets();
+    float top = 0, bottom = 0;
+    if (engine::Runtime* runtime = engine::Runtime::Current()) {
+        // Output pixels to canvas units.
+        engine::Vec2 a = runtime->OutputToCanvas({0, 0});
+        engine::Vec2 b = runtime->OutputToCanvas({0, 1000});
+        float unitsPerPixel = (a.y - b.y) / 1000.f;
+        top = std::max(0.f, insets.Top) * unitsPerPixel;
+        bottom = std::max(0.f, insets.Bottom) * unitsPerPixel;
+    }
+    Apply(top, bottom);
+}
+
+void SafeAreaController::Apply(float topInset, float bottomInset) {
+    float dTop = topInset - _top, dBottom = bottomInset - _bottom;
+    _top = topInset;
+    _bottom = bottomInset;
+    // A node's top edge moves down when its top offset shrinks: for a stretched node the
+    // size delta and the position share the change; for a node anchored to one edge only
+    // its position moves.
+    auto shift = [](engine::Node& n, float top, float bottom) {
+        engine::Vec2 size = n.SizeDelta();
+        engine::Vec2 pos = n.AnchoredPosition();
+        bool stretchedY = n.AnchorMin().y != n.AnchorMax().y;
+        if (stretchedY) {
+            size.y -= top + bottom;
+            pos.y += bottom - (top + bottom) * n.Pivot().y;
+            n.SetSizeDelta(size);
+            n.SetAnchoredPosition(pos);
+        } else if (n.AnchorMin().y >= 1.f) {
+            n.SetAnchoredPosition({pos.x, pos.y - top});
+        } else if (n.AnchorMax().y <= 0.f) {
+            n.SetAnchoredPosition({pos.x, pos.y + bottom});
+        }
+    };
+    for (engine::Node* panel : Panels)
+        if (panel) shift(*panel, dTop, dBottom);
+    for (engine::Node* background : Backgrounds)
+        if (background) shift(*background, -dTop, -dBottom);
+}

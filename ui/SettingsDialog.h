@@ -1,0 +1,48 @@
+#pragma once
+// The settings dialog ("Dialogs/SettingDialog"), opened by the header's settings button: the
+// application and catalogue versions ("Content/Body", "v 0.1.0(1.0.0)"), the sound switch
+// ("Content/Sound"), the language choice ("Content/Language", labelled with the language in
+// use) and the player's id ("Content/PlayerId"), which a tap copies.
+#include <functional>
+#include <string>
+
+#include "ui/Dialog.h"
+#include "engine/Event.h"
+
+namespace engine {
+class Text;
+}
+
+// Copies the player id's text and plays "copied" on the label, then the id again.
+class ClipboardTextController : public engine::Component {
+public:
+    engine::Text* label = nullptr;
+    float animDuration = 0.3f;
+    float pauseDuration = 0.8f;
+    std::function<void(const std::string&)> Copy;
+    std::function<std::string()> CopiedText;
+
+    void OnClick();
+    bool IsAnimating() const { return _animating; }
+
+private:
+    bool _animating = false;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+};
+
+class SettingsDialog : public Dialog {
+public:
+    // Fills the dialog; close runs when it has closed (the header's lock).
+    void SetUp(std::function<void()> close);
+    void Close(bool fromController) override;
+    void Sound(bool value);
+    void OnLanguageClick();
+
+    static std::string VersionText(const std::string& appVersion, const std::string& catalogueVersion);
+
+private:
+    std::string SoundLabel() const;
+    void RefreshTexts();
+    std::function<void()> _close;
+    engine::Subscriptions _subscriptions;
+};
