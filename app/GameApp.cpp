@@ -1,6 +1,5 @@
 #include "app/GameApp.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "ads/AdsManager.h"
@@ -34,6 +33,23 @@
 #include "platform/local/LocalNotificationService.h"
 #include "platform/local/LocalRemoteConfigService.h"
 #include "platform/local/LocalStoreService.h"
+
+namespace {
+
+// "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS", every field its full width, a valid date.
+std::optional<DateTime> ParseLocalTime(const std::string& text) {
+    const std::string form = text.size() == 16 ? "dddd-dd-ddTdd:dd" : "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != form.size()) return std::nullopt;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (form[i] == 'd' ? !digit : text[i] != form[i]) return std::nullopt;
+    }
+    auto field = [&text](size_t at, size_t width) { return std::stoi(text.substr(at, width)); };
+    return DateTime::FromCivil(field(0, 4), field(5, 2), field(8, 2), field(11, 2), field(14, 2),
+                               text.size() == 19 ? field(17, 2) : 0);
+}
+
+} // namespace
 
 GameApp::GameApp(engine::Runtime& runtime, Options options) : _runtime(runtime), _options(std::move(options)) {
     _services.Runtime = &runtime;
@@ -148,10 +164,7 @@ void GameApp::RegisterScriptCommands(engine::ScriptRunner& runner) {
     AdsManager::RegisterScriptCommands(runner);     // ads.rewarded, ads.rewarded.result
     // "set clock 2026-12-21T10:00[:SS]": local time from now on, running on with the frames.
     runner.AddSetter("clock", [this](const std::string& value) -> std::string {
-        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-        char tail = 0;
-        const int n = std::sscanf(value.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
-        std::optional<DateTime> at = (n == 5 || n == 6) ? DateTime::FromCivil(y, mo, d, h, mi, s) : std::nullopt;
+        std::optional<DateTime> at = ParseLocalTime(value);
         if (!at) return "clock takes a local time such as 2026-12-21T10:00 or 2026-12-21T10:00:30";
         engine::Runtime* runtime = &_runtime;
         _services.Clock.SetNow(*at, [runtime] { return runtime->Time().RealTime; });

@@ -35,7 +35,7 @@ CoinsReceivedDialog& CoinsReceivedDialog::Open(DialogController& dialogs, int co
         *once = nullptr;
         if (action) action();
     };
-    const std::string take = "+" + std::to_string(countMoney) + " <sprite=coin>";
+    const std::string take = '+' + std::to_string(countMoney) + " <sprite=coin>";
     d.SetUp(context.LocaleString(keyTitle), FormatBody(context.LocaleString(keyContent), countMoney),
             {{"ButtonOne", take, ColorsPaletteController::Coin, run}}, run);
     d.Show();

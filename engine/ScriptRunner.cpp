@@ -107,7 +107,7 @@ std::string ScriptRunner::PressAt(Node& node, Vec2 local, bool release) {
     Node* receiver = input.PressReceiver(canvas);
     if (!hit || !(IsInside(hit, &node) || receiver == &node)) {
         return "element '" + ScriptPath(node) + "' cannot be hit there: " +
-               (hit ? "'" + ScriptPath(*hit) + "' would receive the press" : std::string("nothing is there"));
+               (hit ? '\'' + ScriptPath(*hit) + "' would receive the press" : std::string("nothing is there"));
     }
     input.PointerDown(canvas);
     if (release) input.PointerUp(canvas);

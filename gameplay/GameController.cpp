@@ -300,11 +300,11 @@ void GameController::StartLevel() {
     SaveManager& save = *context.SaveManager();
     // 1. The level number of the pack (the repeated passage's while it is active).
     LevelNumber = save.GetGameLevelNumberForPack(CurrentPack.Id);
-    // 2. The reveal mode; one the picture cannot play yet is played as Clicks.
+    // 2. The reveal mode; one the picture has no panel for is played as Clicks.
     GameMode mode = GetGameMode(CurrentPack.Id);
     if (pictureController && !pictureController->HasMode(mode)) {
         engine::Log::Write(Tag, "reveal mode " + std::string(GameModeController::Name(mode)) +
-                                    " is not built yet; the level plays in Clicks");
+                                    " has no panel; the level plays in Clicks");
         mode = GameMode::Clicks;
     }
     context.Modes().SetMode(mode);

@@ -19,7 +19,7 @@ struct LevelPictureInfo {
 class ILevelPicture {
 public:
     virtual ~ILevelPicture() = default;
-    // Whether the mode can be played (a mode that is not built yet is played as Clicks).
+    // Whether the mode can be played (a mode without a panel is played as Clicks).
     virtual bool HasMode(GameModeController::GameMode mode) const = 0;
     // A new level: its picture under a fresh cover of the current mode, restored from the
     // saved cover bytes when given.

@@ -30,7 +30,7 @@ PanelManager::Panel PanelManager::GetPanel(engine::Node& parent, HiddenPictureCo
     auto it = _factories.find(mode);
     if (it == _factories.end()) {
         engine::Log::Write("PanelManager", "no panel for " + std::string(GameModeController::Name(mode)) +
-                                               " yet; the level plays as Clicks");
+                                               "; the level plays as Clicks");
         it = _factories.find(GameMode::Clicks);
         if (it == _factories.end()) return {};
     }

@@ -22,13 +22,13 @@ public:
     };
     using Factory = std::function<Panel(engine::Node& parent, HiddenPictureController& hiddenPicture)>;
 
-    // Registers the modes built so far (Clicks).
+    // Registers the panels of all eight modes.
     PanelManager();
 
     void Register(GameMode mode, Factory factory);
     void Unregister(GameMode mode) { _factories.erase(mode); }
     bool Has(GameMode mode) const { return _factories.count(mode) != 0; }
-    // The panel of the mode, or, for a mode without a panel yet, the Clicks panel (logged);
+    // The panel of the mode, or, for a mode without a panel, the Clicks panel (logged);
     // *made tells which mode's panel it is.
     Panel GetPanel(engine::Node& parent, HiddenPictureController& hiddenPicture, GameMode mode,
                    GameMode* made = nullptr) const;

@@ -77,11 +77,11 @@ TEST_F(AnalyticsPipelineTest, MaskRoutesRecordsAndEachServiceSendsOnePerFrame) {
 
 TEST_F(AnalyticsPipelineTest, TenRecordsInOneFrameGoOutOverTenFramesInOrder) {
     _controller.AttachToFrameLoop(_endOfFrame);
-    for (int i = 0; i < 10; ++i) _controller.Analytics().TrackEvent(Event("e" + std::to_string(i), 1));
+    for (int i = 0; i < 10; ++i) _controller.Analytics().TrackEvent(Event('e' + std::to_string(i), 1));
     for (int i = 0; i < 10; ++i) {
         Frame();
         ASSERT_EQ(_metrica.Sent.size(), static_cast<size_t>(i + 1));
-        EXPECT_EQ(_metrica.Sent.back(), "e" + std::to_string(i));
+        EXPECT_EQ(_metrica.Sent.back(), 'e' + std::to_string(i));
     }
     Frame();
     EXPECT_EQ(_metrica.Sent.size(), 10u);

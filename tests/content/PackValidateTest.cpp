@@ -5,6 +5,7 @@
 #include "engine/ImageCodec.h"
 #include "engine/TempDir.h"
 #include "engine/ZipWriter.h"
+#include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ namespace {
 
 // Runs glimmo-dev with the given arguments; its exit code, with its output in *out.
 int RunDev(const std::string& args, std::string* out) {
-    const std::string command = std::string("\"") + GLIMMO_DEV_BINARY + "\" " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return glimmo_test::RunCommand(std::string("\"") + GLIMMO_DEV_BINARY + "\" " + args + " 2>&1", out);
 }
 
 int Validate(const std::string& target, std::string* out) { return RunDev("pack validate \"" + target + "\"", out); }
@@ -75,7 +69,7 @@ TEST(PackValidateTest, EachFaultIsReportedOnItsOwnLine) {
         std::vector<std::string> expected;
     };
     std::string tooMany = "{\"levels\":[";
-    for (int i = 0; i < 102; ++i) tooMany += (i ? "," : "") + Level("cat", AllWords);
+    for (int i = 0; i < 102; ++i) tooMany.append(i ? "," : "").append(Level("cat", AllWords));
     tooMany += "]}";
     const std::vector<Case> cases = {
         {"missing picture", "a.zip", {{"levels.json", "{\"levels\":[" + Level("owl", AllWords) + "]}"}},

@@ -8,6 +8,7 @@
 #include "engine/TempDir.h"
 #include "engine/ZipArchive.h"
 #include "model/LoadLevelsJson.h"
+#include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,8 @@ constexpr int CoverSize = 512;
 
 std::string ContentPath(const std::string& name) { return Files::JoinPath(Content, name); }
 
-// Runs a command and returns its exit code, with its output in *out.
-int RunCommand(const std::string& command, std::string* out) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Runs a command and returns its exit code, with its output (both streams) in *out.
+int RunCommand(const std::string& command, std::string* out) { return glimmo_test::RunCommand(command + " 2>&1", out); }
 
 std::optional<engine::Json> LoadJson(const std::string& name) {
     auto text = Files::ReadFile(ContentPath(name));

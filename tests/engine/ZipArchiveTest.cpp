@@ -213,7 +213,8 @@ TEST_F(ZipArchiveTest, EntriesTellLinksFromFoldersAndFilesByTheRecordedMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ZipWriter w;
-        if (std::string_view(c.name).ends_with('/')) {
+        const bool folderName = std::string_view(c.name).ends_with('/');
+        if (folderName) {
             w.AddDirectory(c.name);
         } else {
             w.Add(c.name, "/etc/passwd", false);
@@ -229,7 +230,7 @@ TEST_F(ZipArchiveTest, EntriesTellLinksFromFoldersAndFilesByTheRecordedMode) {
         ASSERT_EQ(entries->size(), 2u);
         EXPECT_EQ((*entries)[0].Name, c.name);
         EXPECT_EQ((*entries)[0].Kind, c.want);
-        EXPECT_EQ((*entries)[0].Size, c.want == Kind::Folder ? 0u : 11u);
+        EXPECT_EQ((*entries)[0].Size, folderName ? 0u : 11u); // "/etc/passwd"
         EXPECT_EQ((*entries)[1].Name, "after.txt");
         EXPECT_EQ((*entries)[1].Kind, Kind::File);
         EXPECT_EQ((*entries)[1].Size, 5000u); // the unpacked size, not the stored one

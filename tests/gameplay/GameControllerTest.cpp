@@ -156,16 +156,14 @@ TEST_F(LevelRules, TheTutorialPackIsPlayedOnceAndLeftWithoutAPackDialog) {
     EXPECT_EQ(h.Dialogs().OpenCount(), 0u);
 }
 
-TEST_F(LevelRules, AModeThatIsNotBuiltYetPlaysAsClicks) {
+TEST_F(LevelRules, AModeWithoutAPanelPlaysAsClicks) {
     using Mode = GameModeController::GameMode;
     GameController& f = F();
     PictureController* picture = f.GetNode().GetComponent<GameScreenBuilder>()->Picture();
     ASSERT_NE(picture, nullptr);
-    std::optional<Mode> missing;
-    for (Mode m : GameModeController::AllModes())
-        if (!picture->HiddenPicture().Panels().Has(m)) missing = m;
-    if (!missing) GTEST_SKIP() << "every reveal mode is built";
-    f.defaultMode = *missing;
+    // Every mode has its panel; take one away, as a build without that mode would be.
+    picture->HiddenPicture().Panels().Unregister(Mode::Puck);
+    f.defaultMode = Mode::Puck;
     f.SetEventController({[] { return std::string("food"); }, [] { return Mode::Clicks; }, {}, {}});
     OpenPack("animals");
     EXPECT_FALSE(f.IsEventPack());

@@ -2,10 +2,10 @@
 // the grid draws them; bad usage says why on stderr and leaves stdout empty.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
+
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -16,14 +16,7 @@ struct Result {
 
 Result RunDev(const std::string& args) {
     Result r;
-    const std::string command = std::string(GLIMMO_DEV_BINARY) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = glimmo_test::RunCommand(std::string(GLIMMO_DEV_BINARY) + " " + args + " 2>/dev/null", &r.out);
     return r;
 }
 

@@ -11,16 +11,6 @@
 using namespace picture_test;
 using Type = ImageClickInfo::Type;
 
-namespace {
-int OpenAround(PixelBuffer& b, int cx, int cy, int r) {
-    int open = 0;
-    for (int y = cy - r; y <= cy + r; ++y)
-        for (int x = cx - r; x <= cx + r; ++x)
-            if (x >= 0 && y >= 0 && x < b.Width() && y < b.Height() && b.GetPixelAlpha(x, y) == 0) ++open;
-    return open;
-}
-} // namespace
-
 TEST_F(PictureScene, FreeTapsThenAPaidTapWithItsBiggerHole) {
     StartLevel();
     ASSERT_TRUE(Clicks());

@@ -40,8 +40,11 @@ TEST(PrimitiveDrawer, SoftDiscOpensInsideAndRampsOverTheRim) {
         for (int x = 0; x < 512; x += 3) {
             const float d = Distance(x, y, 256, 256);
             const int a = b.GetPixelAlpha(x, y);
-            if (d <= 160) ASSERT_EQ(a, 0) << x << "," << y;
-            else if (d > 200.5f) ASSERT_EQ(a, 255) << x << "," << y;
+            if (d <= 160) {
+                ASSERT_EQ(a, 0) << x << "," << y;
+            } else if (d > 200.5f) {
+                ASSERT_EQ(a, 255) << x << "," << y;
+            }
         }
     EXPECT_NEAR(b.GetPixelAlpha(256 + 180, 256), 127, 1);
     EXPECT_NEAR(b.GetPixelAlpha(256, 256 - 190), 191, 1);
@@ -109,8 +112,12 @@ TEST(PrimitiveDrawer, CapsuleShapes) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) {
             const float d = Distance(x, y, 50, 50);
-            if (d < 9.9f) ASSERT_EQ(disc.GetPixelAlpha(x, y), 0) << x << "," << y;
-            if (d > 10.1f) ASSERT_EQ(disc.GetPixelAlpha(x, y), 255) << x << "," << y;
+            if (d < 9.9f) {
+                ASSERT_EQ(disc.GetPixelAlpha(x, y), 0) << x << "," << y;
+            }
+            if (d > 10.1f) {
+                ASSERT_EQ(disc.GetPixelAlpha(x, y), 255) << x << "," << y;
+            }
         }
     // A slanted stroke is solid along its middle: at (249, 503) rounding makes the triangle
     // area's product slightly negative, which once left that pixel covered.
