@@ -9,10 +9,7 @@
 #include "app/Initialized.h"
 #include "app/LoadSceneController.h"
 #include "app/MainSceneBuilder.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/PoolController.h"
 #include "app/Singleton.h"
-#include "ui/Sounds.h"
 #include "config/FirebaseService.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
@@ -33,6 +30,9 @@
 #include "platform/local/LocalNotificationService.h"
 #include "platform/local/LocalRemoteConfigService.h"
 #include "platform/local/LocalStoreService.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/PoolController.h"
+#include "ui/Sounds.h"
 
 namespace {
 

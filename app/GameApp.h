@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "ui/AppServices.h"
 #include "ui/GamePart.h"
-#include "engine/Event.h"
 
 namespace engine {
 class Runtime;

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "config/AppSettings.h"
 #include "app/GameApp.h"
 #include "app/GameParts.h"
+#include "config/AppSettings.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/ScriptRunner.h"
 #include "engine/SceneManager.h"
+#include "engine/ScriptRunner.h"
 
 bool Launcher::ParseArgs(const std::vector<std::string>& args, LaunchOptions& options, std::string* error) {
     for (size_t i = 0; i < args.size(); ++i) {

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <thread>
 
-#include "ui/AppServices.h"
-#include "ui/ColorsPaletteController.h"
-#include "ui/LoadPackSpriteController.h"
-#include "ui/MainThreadDispatcher.h"
 #include "config/FirebaseService.h"
 #include "engine/Button.h"
 #include "engine/Files.h"
@@ -18,6 +14,10 @@
 #include "engine/Text.h"
 #include "engine/Texture.h"
 #include "persistence/SaveManager.h"
+#include "ui/AppServices.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/LoadPackSpriteController.h"
+#include "ui/MainThreadDispatcher.h"
 
 namespace {
 constexpr const char* Tag = "LoadSceneController";

@@ -4,25 +4,25 @@
 
 #include <memory>
 
-#include "ui/AppServices.h"
-#include "ui/ColorsPaletteController.h"
-#include "ui/DialogController.h"
 #include "app/GlobalSettings.h"
-#include "ui/HardwareButtons.h"
-#include "ui/Header.h"
 #include "app/Initialized.h"
-#include "ui/MainThreadDispatcher.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/PoolController.h"
-#include "ui/SafeAreaController.h"
-#include "ui/ScreenView.h"
-#include "ui/ScreensControllers.h"
-#include "ui/Sounds.h"
-#include "ui/UiBuilder.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
 #include "persistence/SaveManager.h"
+#include "ui/AppServices.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/DialogController.h"
+#include "ui/HardwareButtons.h"
+#include "ui/Header.h"
+#include "ui/MainThreadDispatcher.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/PoolController.h"
+#include "ui/SafeAreaController.h"
+#include "ui/ScreensControllers.h"
+#include "ui/ScreenView.h"
+#include "ui/Sounds.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 using P = ColorsPaletteController;

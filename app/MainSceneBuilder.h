@@ -11,8 +11,8 @@
 // part registered.
 #include <vector>
 
-#include "ui/GamePart.h"
 #include "engine/SceneManager.h"
+#include "ui/GamePart.h"
 
 struct AppServices;
 

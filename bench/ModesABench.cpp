@@ -27,11 +27,11 @@
 #include "engine/Texture.h"
 #include "model/GameModeController.h"
 #include "picture/CapsuleDrawAnim.h"
+#include "picture/modes/PanelCleanerController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PixelBuffer.h"
 #include "picture/PrimitiveDrawer.h"
 #include "tools/reference/PrimitiveReference.h"
-#include "picture/modes/PanelCleanerController.h"
 
 namespace {
 // Every operator new of the program (the array and nothrow forms go through it).

@@ -18,10 +18,10 @@
 #include "engine/ImageCodec.h"
 #include "engine/Texture.h"
 #include "picture/LineDrawAnim.h"
-#include "picture/PixelBuffer.h"
-#include "tools/reference/PrimitiveReference.h"
 #include "picture/modes/PanelVacuumController.h"
 #include "picture/modes/VacuumView.h"
+#include "picture/PixelBuffer.h"
+#include "tools/reference/PrimitiveReference.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/Texture.h"
-#include "picture/PixelBuffer.h"
-#include "picture/PrimitiveDrawer.h"
-#include "tools/reference/PrimitiveReference.h"
-#include "picture/PuzzleDrawAnim.h"
 #include "picture/modes/AreaSelector.h"
 #include "picture/modes/PanelPuzzleController.h"
+#include "picture/PixelBuffer.h"
+#include "picture/PrimitiveDrawer.h"
+#include "picture/PuzzleDrawAnim.h"
+#include "tools/reference/PrimitiveReference.h"
 
 namespace {
 

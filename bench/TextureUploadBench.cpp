@@ -9,11 +9,11 @@
 #include <map>
 #include <string>
 
-#include "tools/showcase/EngineShowcase.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/Texture.h"
+#include "tools/showcase/EngineShowcase.h"
 
 using namespace engine;
 

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "config/PreferencesConfig.h"
-#include "model/PromoConfigState.h"
-#include "model/VideoAdConfig.h"
 #include "engine/Event.h"
 #include "engine/JsonFwd.h"
-#include "model/IModesConfigSource.h"
 #include "model/GameModeController.h"
+#include "model/IModesConfigSource.h"
+#include "model/PromoConfigState.h"
+#include "model/VideoAdConfig.h"
 
 namespace engine {
 class Prefs;

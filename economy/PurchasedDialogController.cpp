@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "engine/Image.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/DialogFrame.h"
+#include "ui/IPictureLoader.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/UiBuilder.h"
-#include "engine/Image.h"
-#include "ui/IPictureLoader.h"
 
 DialogController::DialogTemplate PurchasedDialogController::Template(::ManagerSingletons& context) {
     return [&context](engine::Node& parent) -> Dialog& {

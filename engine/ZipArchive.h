@@ -44,6 +44,7 @@ public:
     // declared size or no attributes. Sizes are the declared ones and are not held against
     // the caps here; ReadEntry and ExtractAll do that.
     std::optional<std::vector<EntryInfo>> Entries(std::string* error = nullptr) const;
+
     // The bytes of one entry, or nullopt (and a reason) when it is missing, larger than the
     // entry cap, damaged (bad checksum, bad data) or not the size its header declares.
     std::optional<std::string> ReadEntry(const std::string& name, std::string* error = nullptr) const;

@@ -1,11 +1,11 @@
 #include "gameplay/ButtonHint.h"
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/NodeTweens.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/UiBuilder.h"
 
 ButtonHint& ButtonHint::Build(engine::Node& parent, UiBuilder& ui, const std::string& text, engine::Vec2 size) {
     using P = ColorsPaletteController;

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/PoolItem.h"
 #include "engine/Node.h"
+#include "ui/PoolItem.h"
 
 struct LetterContext;
 

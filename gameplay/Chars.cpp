@@ -12,9 +12,9 @@
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/CollectionExtension.h"
 #include "gameplay/LetterContext.h"
-#include "model/Setting.h"
 #include "gameplay/StringHash.h"
 #include "gameplay/TrashCharsController.h"
+#include "model/Setting.h"
 #include "model/Utf8Text.h"
 
 using State = CharacterJacketController::StateCharacter;

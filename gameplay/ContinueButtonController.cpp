@@ -4,9 +4,6 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "ui/ColorsPaletteController.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/NodeTweens.h"
@@ -18,6 +15,9 @@
 #include "gameplay/HintController.h"
 #include "model/Setting.h"
 #include "persistence/MoneyManager.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 using P = ColorsPaletteController;

@@ -1,13 +1,13 @@
 #include "gameplay/ContinueView.h"
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/Ease.h"
 #include "engine/NodeTweens.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "gameplay/GameController.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/UiBuilder.h"
 
 ContinueView& ContinueView::Build(engine::Node& parent, UiBuilder& ui, const std::string& text,
                                   const std::string& name) {

@@ -3,17 +3,17 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/Sounds.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
-#include "gameplay/GameScreenBuilder.h"
-#include "localization/LanguageManager.h"
 #include "gameplay/ButtonHint.h"
 #include "gameplay/Chars.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
+#include "localization/LanguageManager.h"
 #include "model/Setting.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sounds.h"
 
 namespace {
 std::string Flag(bool on) { return on ? "true" : "false"; }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/IInitialized.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
+#include "ui/IInitialized.h"
 
 namespace engine {
 class Button;

@@ -14,15 +14,15 @@
 #include <string>
 #include <utility>
 
-#include "ui/IGameFlow.h"
-#include "ui/IInitialized.h"
-#include "ui/SequenceInterrupter.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/RoutineScheduler.h"
 #include "model/GameModeController.h"
 #include "model/Level.h"
 #include "model/LoadLevelsJson.h"
+#include "ui/IGameFlow.h"
+#include "ui/IInitialized.h"
+#include "ui/SequenceInterrupter.h"
 
 namespace engine {
 class GridLayoutGroup;

@@ -4,13 +4,6 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "ui/ColorsPaletteController.h"
-#include "ui/DialogController.h"
-#include "ui/Header.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/PlainDialog.h"
-#include "ui/Sounds.h"
-#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "gameplay/Answer.h"
@@ -24,6 +17,13 @@
 #include "persistence/SaveManager.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureController.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/DialogController.h"
+#include "ui/Header.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/PlainDialog.h"
+#include "ui/Sounds.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 const Setting& Settings(ManagerSingletons* context) {

@@ -1,7 +1,7 @@
 #include "gameplay/GameInputController.h"
 
-#include "ui/HardwareButtons.h"
 #include "engine/InputSystem.h"
+#include "ui/HardwareButtons.h"
 
 GameInputController::GameInputController(engine::InputSystem& input, HardwareButtons* hardwareButtons)
     : _input(input), _hardwareButtons(hardwareButtons) {}

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/GamePart.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
+#include "ui/GamePart.h"
 
 class GameController;
 class ILevelPicture;

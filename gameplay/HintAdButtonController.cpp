@@ -4,7 +4,6 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "ui/ManagerSingletons.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/InputSystem.h"
@@ -14,6 +13,7 @@
 #include "gameplay/HintController.h"
 #include "model/Setting.h"
 #include "persistence/SaveManager.h"
+#include "ui/ManagerSingletons.h"
 
 namespace {
 // Keeps the input off while it lives: the input comes back even when the wait is cut short.

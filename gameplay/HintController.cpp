@@ -4,9 +4,6 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
-#include "ui/DialogController.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/Sounds.h"
 #include "config/RemoteConfig.h"
 #include "gameplay/Answer.h"
 #include "gameplay/Chars.h"
@@ -15,6 +12,9 @@
 #include "model/Setting.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
+#include "ui/DialogController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sounds.h"
 
 namespace {
 const char* StuckDialogPlace = "stuckDialog";
@@ -145,24 +145,24 @@ void HintController::TrackSpent(bool isNoSound, int price) {
 
 // --- the game part ------------------------------------------------------------------------
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/MainThreadDispatcher.h"
-#include "ui/UiBuilder.h"
-#include "engine/Runtime.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
+#include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "gameplay/ButtonHint.h"
+#include "gameplay/ButtonPanelView.h"
 #include "gameplay/ContinueButtonController.h"
 #include "gameplay/ContinueView.h"
-#include "gameplay/ButtonPanelView.h"
 #include "gameplay/GameButtonController.h"
 #include "gameplay/GameDialogController.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintAdButtonController.h"
 #include "gameplay/PraiseView.h"
 #include "platform/PlatformServices.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/MainThreadDispatcher.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 using P = ColorsPaletteController;

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/GamePart.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
+#include "ui/GamePart.h"
 
 class AdsManager;
 class GameController;

@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "ui/PoolController.h"
 #include "engine/Node.h"
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/LetterContext.h"
+#include "ui/PoolController.h"
 
 LetterTilePool::LetterTilePool(engine::Node& parent, std::shared_ptr<LetterContext> context, int defaultCount)
     : _holder(&parent.AddChild("TilePool")), _context(std::move(context)) {

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/UiBuilder.h"
 #include "engine/Clock.h"
 #include "engine/Ease.h"
 #include "engine/Image.h"
@@ -16,6 +13,9 @@
 #include "gameplay/Answer.h"
 #include "gameplay/GameController.h"
 #include "localization/LocalizeManager.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 using P = ColorsPaletteController;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "model/IModesConfigSource.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "model/GameSettings.h"
+#include "model/IModesConfigSource.h"
 
 namespace {
 

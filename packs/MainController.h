@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "ui/GamePart.h"
-#include "ui/IInitialized.h"
-#include "ui/IMainScreen.h"
-#include "ui/SequenceInterrupter.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "packs/ImageCacheController.h"
 #include "packs/PackManager.h"
+#include "ui/GamePart.h"
+#include "ui/IInitialized.h"
+#include "ui/IMainScreen.h"
+#include "ui/SequenceInterrupter.h"
 
 class Config;
 class ManagerSingletons;

@@ -1,8 +1,5 @@
 #include "packs/PackView.h"
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
@@ -12,6 +9,9 @@
 #include "packs/ImageCacheController.h"
 #include "packs/Pack.h"
 #include "persistence/SaveManager.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 using P = ColorsPaletteController;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/PoolItem.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "ui/PoolItem.h"
 
 namespace engine {
 class Image;

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/Sounds.h"
-#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/NodeTweens.h"
@@ -15,6 +11,10 @@
 #include "packs/ImageCacheController.h"
 #include "packs/Pack.h"
 #include "persistence/SaveManager.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sounds.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 using P = ColorsPaletteController;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/ManagerSingletons.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Node.h"
 #include "engine/ScrollView.h"
 #include "packs/Pack.h"
 #include "packs/PackView.h"
+#include "ui/ManagerSingletons.h"
 
 ScrollPackController::ScrollPackController(::ManagerSingletons& context, PoolController::ViewPool& pool,
                                            ImageCacheController* cache)

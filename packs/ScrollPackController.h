@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/PoolController.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "packs/IPackViews.h"
+#include "ui/PoolController.h"
 
 namespace engine {
 class Node;

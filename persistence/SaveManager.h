@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "model/GameModeController.h"
 #include "model/DateTime.h"
-#include "persistence/GameClock.h"
+#include "model/GameModeController.h"
 #include "model/TimeSpan.h"
+#include "persistence/GameClock.h"
 
 namespace engine {
 class Prefs;

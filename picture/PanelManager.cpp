@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "picture/modes/PanelCarsController.h"
 #include "picture/modes/PanelCleanerController.h"
 #include "picture/modes/PanelClicksController.h"
 #include "picture/modes/PanelGridController.h"
-#include "picture/modes/PanelVacuumController.h"
-#include "picture/modes/PanelCarsController.h"
 #include "picture/modes/PanelLimErasureController.h"
-#include "picture/modes/PanelPuzzleController.h"
 #include "picture/modes/PanelPuckController.h"
+#include "picture/modes/PanelPuzzleController.h"
+#include "picture/modes/PanelVacuumController.h"
 
 PanelManager::PanelManager() {
     Register(GameMode::Clicks, &PanelClicksController::Create);

@@ -9,8 +9,8 @@
 #include "engine/TweenManager.h"
 #include "model/ModesSetting.h"
 #include "picture/HiddenPictureController.h"
-#include "picture/TapSaveString.h"
 #include "picture/modes/PanelClicks.h"
+#include "picture/TapSaveString.h"
 
 std::string PanelModeController::GetAmountFreeClicks() const {
     return std::to_string(std::max(MaxFreeClicks - PressedClicks, 0));

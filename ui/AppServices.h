@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "config/AppSettings.h"
-#include "model/GameRandom.h"
 #include "model/GameModeController.h"
+#include "model/GameRandom.h"
 #include "model/Setting.h"
 #include "persistence/GameClock.h"
-#include "platform/PlatformServices.h"
 #include "platform/local/LocalPlatform.h"
+#include "platform/PlatformServices.h"
 
 namespace engine {
 class Prefs;

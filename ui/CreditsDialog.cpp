@@ -5,15 +5,15 @@
 #include <sstream>
 #include <vector>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/DialogFrame.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/UiBuilder.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/DialogFrame.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 using P = ColorsPaletteController;

@@ -1,11 +1,11 @@
 #include "ui/Dialog.h"
 
-#include "ui/DialogController.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/Sounds.h"
 #include "engine/CanvasGroup.h"
 #include "engine/NodeTweens.h"
 #include "engine/Tween.h"
+#include "ui/DialogController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sounds.h"
 
 Dialog::~Dialog() {
     if (_controller) _controller->Forget(*this);

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "ui/IInitialized.h"
-#include "ui/SequenceInterrupter.h"
 #include "engine/Event.h"
 #include "engine/Node.h"
+#include "ui/IInitialized.h"
+#include "ui/SequenceInterrupter.h"
 
 namespace engine {
 class CanvasGroup;

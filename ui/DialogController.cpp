@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/Dialog.h"
-#include "ui/DialogFrame.h"
-#include "ui/ErrorDialogController.h"
-#include "ui/LanguageDialog.h"
-#include "ui/SettingsDialog.h"
-#include "ui/MainThreadDispatcher.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/PlainDialog.h"
-#include "ui/Sounds.h"
-#include "ui/UniversalDialog.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Log.h"
@@ -22,6 +11,17 @@
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
 #include "localization/LanguageManager.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/Dialog.h"
+#include "ui/DialogFrame.h"
+#include "ui/ErrorDialogController.h"
+#include "ui/LanguageDialog.h"
+#include "ui/MainThreadDispatcher.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/PlainDialog.h"
+#include "ui/SettingsDialog.h"
+#include "ui/Sounds.h"
+#include "ui/UniversalDialog.h"
 
 namespace {
 using P = ColorsPaletteController;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/SceneSingleton.h"
 #include "engine/Event.h"
 #include "engine/Texture.h"
+#include "ui/SceneSingleton.h"
 
 class Dialog;
 class ErrorDialogController;

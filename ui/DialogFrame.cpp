@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/Dialog.h"
-#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/Dialog.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 constexpr float CardWidth = 620;

@@ -1,9 +1,9 @@
 #include "ui/ErrorDialogController.h"
 
+#include "model/Utf8Text.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/DialogFrame.h"
 #include "ui/ManagerSingletons.h"
-#include "model/Utf8Text.h"
 
 void ErrorDialogController::SetUp(const std::string& keyTitle, const std::string& keyContent,
                                   std::function<void()> close) {

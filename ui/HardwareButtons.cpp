@@ -1,10 +1,10 @@
 #include "ui/HardwareButtons.h"
 
+#include "engine/InputSystem.h"
 #include "ui/Dialog.h"
 #include "ui/DialogController.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/ScreensControllers.h"
-#include "engine/InputSystem.h"
 
 void HardwareButtons::Setup(engine::InputSystem& input) {
     _input = &input;

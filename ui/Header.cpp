@@ -1,10 +1,5 @@
 #include "ui/Header.h"
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/DialogController.h"
-#include "ui/ManagerSingletons.h"
-#include "ui/Sounds.h"
-#include "ui/UiBuilder.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Files.h"
@@ -13,6 +8,11 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "persistence/MoneyManager.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/DialogController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sounds.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 using P = ColorsPaletteController;

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/Event.h"
+#include "engine/Node.h"
 #include "ui/IInitialized.h"
 #include "ui/ScreensControllers.h"
 #include "ui/SequenceInterrupter.h"
-#include "engine/Event.h"
-#include "engine/Node.h"
 
 #include "engine/Texture.h"
 

@@ -1,11 +1,11 @@
 #include "ui/LanguageDialog.h"
 
+#include "engine/Text.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/DialogFrame.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 #include "ui/UiBuilder.h"
-#include "engine/Text.h"
 
 void LanguageDialog::SetUp(const std::vector<std::pair<std::string, std::string>>& languages,
                            const std::string& current, std::function<void(const std::string& code)> onSelect) {

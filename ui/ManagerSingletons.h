@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/IInitialized.h"
-#include "ui/SceneSingleton.h"
-#include "model/GameRandom.h"
 #include "engine/Event.h"
 #include "engine/Texture.h"
+#include "model/GameRandom.h"
+#include "ui/IInitialized.h"
+#include "ui/SceneSingleton.h"
 
 namespace engine {
 class Node;

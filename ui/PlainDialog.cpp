@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/ManagerSingletons.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "ui/ManagerSingletons.h"
 
 void PlainDialog::SetUp(const std::string& title, const std::string& body, std::vector<Button> buttons,
                         std::function<void()> close, const engine::Sprite& picture, bool progressBar) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/UiBuilder.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/UiBuilder.h"
 
 namespace {
 const char* KindName(PoolController::Kind kind) {

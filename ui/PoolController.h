@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
+#include "engine/Event.h"
 #include "ui/BasePool.h"
 #include "ui/PoolItem.h"
 #include "ui/SceneSingleton.h"
 #include "ui/Sound.h"
-#include "engine/Event.h"
 
 class UiBuilder;
 

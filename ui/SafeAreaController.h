@@ -5,8 +5,8 @@
 // fill the whole screen.
 #include <vector>
 
-#include "ui/IInitialized.h"
 #include "engine/Node.h"
+#include "ui/IInitialized.h"
 
 class SafeAreaController : public engine::Component, public IInitialized {
 public:

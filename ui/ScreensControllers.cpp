@@ -1,12 +1,12 @@
 #include "ui/ScreensControllers.h"
 
+#include "engine/NodeTweens.h"
+#include "engine/Tween.h"
 #include "ui/IGameFlow.h"
 #include "ui/IMainScreen.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/ScreenView.h"
 #include "ui/Sounds.h"
-#include "engine/NodeTweens.h"
-#include "engine/Tween.h"
 
 ScreenView* ScreensControllers::ViewOf(Screens screen) const {
     switch (screen) {

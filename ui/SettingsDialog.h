@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/Dialog.h"
 #include "engine/Event.h"
+#include "ui/Dialog.h"
 
 namespace engine {
 class Text;

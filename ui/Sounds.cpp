@@ -1,12 +1,12 @@
 #include "ui/Sounds.h"
 
-#include "ui/BasePool.h"
-#include "ui/Sound.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "persistence/SaveManager.h"
+#include "ui/BasePool.h"
+#include "ui/Sound.h"
 
 std::vector<std::string> Sounds::CueNames() {
     return {"TabChars", "WordCompleted", "WordFail", "Removes", "PopUpIn",  "PopUpOut",       "PackIn",

@@ -10,11 +10,11 @@
 #include "model/Setting.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/LineDrawAnim.h"
-#include "picture/PictureFadeController.h"
-#include "picture/TapSaveString.h"
 #include "picture/modes/CarView.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelCarsView.h"
+#include "picture/PictureFadeController.h"
+#include "picture/TapSaveString.h"
 
 namespace {
 constexpr const char* Tag = "PanelCarsController";

@@ -11,12 +11,12 @@
 #include "model/Setting.h"
 #include "picture/CleanerDrawAnim.h"
 #include "picture/HiddenPictureController.h"
+#include "picture/modes/MarkerPanel.h"
+#include "picture/modes/PanelCleanerView.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PixelBuffer.h"
 #include "picture/PrimitiveDrawer.h"
 #include "picture/TapSaveString.h"
-#include "picture/modes/MarkerPanel.h"
-#include "picture/modes/PanelCleanerView.h"
 
 namespace {
 constexpr const char* Tag = "PanelCleanerController";

@@ -9,9 +9,9 @@
 #include "model/Setting.h"
 #include "picture/CircleDrawAnim.h"
 #include "picture/HiddenPictureController.h"
-#include "picture/PictureFadeController.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelClicksView.h"
+#include "picture/PictureFadeController.h"
 
 namespace {
 constexpr const char* Tag = "PanelClicksController";

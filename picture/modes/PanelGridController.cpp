@@ -10,9 +10,9 @@
 #include "model/Setting.h"
 #include "picture/GridDrawAnim.h"
 #include "picture/HiddenPictureController.h"
-#include "picture/PictureFadeController.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelGridView.h"
+#include "picture/PictureFadeController.h"
 
 namespace {
 constexpr const char* Tag = "PanelGridController";

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "ui/ManagerSingletons.h"
-#include "ui/Sound.h"
-#include "ui/Sounds.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -14,9 +11,12 @@
 #include "model/Setting.h"
 #include "picture/CapsuleDrawAnim.h"
 #include "picture/HiddenPictureController.h"
+#include "picture/modes/PanelErasureView.h"
 #include "picture/PictureFadeController.h"
 #include "picture/TapSaveString.h"
-#include "picture/modes/PanelErasureView.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/Sound.h"
+#include "ui/Sounds.h"
 
 namespace {
 constexpr const char* Tag = "PanelLimErasureController";

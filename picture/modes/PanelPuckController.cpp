@@ -8,11 +8,11 @@
 #include "model/ModesSetting.h"
 #include "model/Setting.h"
 #include "picture/HiddenPictureController.h"
-#include "picture/PictureFadeController.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelPuckView.h"
 #include "picture/modes/PuckController.h"
 #include "picture/modes/PuckView.h"
+#include "picture/PictureFadeController.h"
 
 namespace {
 constexpr const char* Tag = "PanelPuckController";

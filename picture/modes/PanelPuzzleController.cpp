@@ -10,10 +10,10 @@
 #include "model/ModesSetting.h"
 #include "model/Setting.h"
 #include "picture/HiddenPictureController.h"
-#include "picture/PictureFadeController.h"
-#include "picture/PuzzleDrawAnim.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelPuzzleView.h"
+#include "picture/PictureFadeController.h"
+#include "picture/PuzzleDrawAnim.h"
 
 namespace {
 constexpr const char* Tag = "PanelPuzzleController";

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "picture/modes/AreaSelector.h"
 #include "picture/PanelManager.h"
 #include "picture/PanelModeController.h"
-#include "picture/modes/AreaSelector.h"
 
 namespace engine {
 class CanvasGroup;

@@ -9,11 +9,11 @@
 #include "model/ModesSetting.h"
 #include "model/Setting.h"
 #include "picture/HiddenPictureController.h"
-#include "picture/PictureFadeController.h"
 #include "picture/modes/MarkerPanel.h"
 #include "picture/modes/PanelVacuumView.h"
 #include "picture/modes/StepVacuumPool.h"
 #include "picture/modes/VacuumView.h"
+#include "picture/PictureFadeController.h"
 
 namespace {
 constexpr const char* Tag = "PanelVacuumController";

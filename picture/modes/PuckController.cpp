@@ -6,8 +6,8 @@
 
 #include "engine/Clock.h"
 #include "picture/CapsuleDrawAnim.h"
-#include "picture/PictureFadeController.h"
 #include "picture/modes/PuckView.h"
+#include "picture/PictureFadeController.h"
 
 namespace {
 

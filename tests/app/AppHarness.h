@@ -9,18 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "ui/DialogController.h"
 #include "app/GameApp.h"
-#include "ui/ManagerSingletons.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
-#include "engine/Text.h"
 #include "engine/TempDir.h"
+#include "engine/Text.h"
 #include "support/ShellStandIns.h"
+#include "ui/DialogController.h"
+#include "ui/ManagerSingletons.h"
 
 namespace glimmo_test {
 

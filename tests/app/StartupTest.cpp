@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "ui/AppServices.h"
 #include "app/LoadSceneController.h"
-#include "support/PackButtonsScreen.h"
 #include "engine/Files.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
-#include "persistence/SaveManager.h"
 #include "model/TimeForms.h"
+#include "persistence/SaveManager.h"
 #include "platform/local/LocalAdsService.h"
 #include "platform/local/LocalConsentService.h"
 #include "platform/local/LocalNotificationService.h"
+#include "support/PackButtonsScreen.h"
 #include "tests/app/AppHarness.h"
+#include "ui/AppServices.h"
 
 using glimmo_test::AppHarness;
 

@@ -11,22 +11,22 @@
 
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
-#include "ui/ScreensControllers.h"
+#include "economy/MoneyAnimView.h"
 #include "engine/Event.h"
 #include "engine/Files.h"
 #include "gameplay/Answer.h"
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/Chars.h"
-#include "economy/MoneyAnimView.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "model/Utf8Text.h"
 #include "packs/MainController.h"
 #include "packs/Pack.h"
-#include "packs/PackView.h"
 #include "packs/PacksManager.h"
+#include "packs/PackView.h"
 #include "persistence/GameSaveState.h"
 #include "persistence/SaveManager.h"
+#include "ui/ScreensControllers.h"
 
 namespace flow_test {
 

@@ -4,11 +4,11 @@
 #include "e2e/FlowHarness.h"
 
 #include "engine/Prefs.h"
+#include "gameplay/GameScreenBuilder.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PixelBuffer.h"
-#include "gameplay/GameScreenBuilder.h"
 
 using namespace flow_test;
 

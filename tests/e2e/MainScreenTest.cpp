@@ -8,24 +8,24 @@
 
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
-#include "ui/Header.h"
-#include "ui/ScreensControllers.h"
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/Json.h"
 #include "engine/ScrollView.h"
 #include "engine/ZipWriter.h"
+#include "model/DateTime.h"
 #include "packs/MainController.h"
 #include "packs/Pack.h"
 #include "packs/PackManager.h"
+#include "packs/PacksManager.h"
 #include "packs/PackTestSupport.h"
 #include "packs/PackView.h"
-#include "packs/PacksManager.h"
 #include "packs/ProgressController.h"
-#include "model/DateTime.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "support/LocalHttpServer.h"
+#include "ui/Header.h"
+#include "ui/ScreensControllers.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/Audio.h"
 
 #include "engine/Log.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +67,8 @@ protected:
             if (line.rfind("[Audio] ", 0) == 0 && line.find(fragment) != std::string::npos) return true;
         return false;
     }
-    static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+    static bool WaitUntil(const std::function<bool()>& done) {
+        return glimmo_test::WaitFor(done, {}, glimmo_test::SafetyLimitSeconds, std::chrono::milliseconds(5));
     }
 
     fs::path _dir;
@@ -101,7 +97,9 @@ TEST_F(AudioTest, RecordingLoadChecksTheFile) {
     auto clip = audio.Load(WriteFile("click.wav", WavBytes(0.01)));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Name(), "click");
-    EXPECT_TRUE(audio.Load(WriteFile("theme.ogg", std::string("OggS\0\x02", 6) + std::string(40, '\0'))));
+    std::string ogg("OggS\0\x02", 6);
+    ogg.resize(46, '\0');
+    EXPECT_TRUE(audio.Load(WriteFile("theme.ogg", ogg)));
 
     const std::string missing = (_dir / "missing.wav").string();
     const std::string text = WriteFile("notes.wav", "just some text, not audio");
@@ -181,7 +179,7 @@ TEST_F(AudioTest, DevicePlaysStopsAndKeepsHandlesApartOnAReusedChannel) {
     const int first = audio->Play(beep, 0.8f);
     ASSERT_GT(first, 0);
     EXPECT_TRUE(audio->IsPlaying(first));
-    ASSERT_TRUE(WaitUntil([&] { return !audio->IsPlaying(first); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitUntil([&] { return !audio->IsPlaying(first); }));
 
     // The next play takes the freed channel; the old handle must not reach it.
     const int second = audio->Play(beep, 1, true);

@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "tools/showcase/EngineShowcase.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/ImageCodec.h"
@@ -12,8 +11,9 @@
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptRunner.h"
-#include "engine/Text.h"
 #include "engine/TempDir.h"
+#include "engine/Text.h"
+#include "tools/showcase/EngineShowcase.h"
 
 using namespace engine;
 

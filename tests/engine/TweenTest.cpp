@@ -321,7 +321,7 @@ TEST_F(TweenTest, KillingOrCompletingASequenceHandlesItsChildren) {
                          ->OnComplete([&] { events.push_back("b complete"); })
                          ->OnKill([&] { events.push_back("b kill"); }));
         seq->SetTarget(&key)
-            ->OnComplete([&] { events.push_back("sequence complete"); })
+            ->OnComplete([&] { events.emplace_back("sequence complete"); })
             ->OnKill([&] { events.push_back("sequence kill"); });
         for (int i = 0; i < 10; ++i) {
             local.Advance(Step);

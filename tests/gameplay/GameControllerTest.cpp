@@ -3,14 +3,14 @@
 // the reveal mode of a level.
 #include "e2e/FlowHarness.h"
 
-#include "ui/DialogController.h"
-#include "ui/ErrorDialogController.h"
-#include "ui/PlainDialog.h"
 #include "engine/Prefs.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "packs/PackManager.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureController.h"
+#include "ui/DialogController.h"
+#include "ui/ErrorDialogController.h"
+#include "ui/PlainDialog.h"
 
 using namespace flow_test;
 

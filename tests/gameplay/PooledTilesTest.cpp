@@ -2,9 +2,6 @@
 // PoolController's tile pool and give them back reset.
 #include <gtest/gtest.h>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/PoolController.h"
-#include "ui/UiBuilder.h"
 #include "engine/GridLayoutGroup.h"
 #include "engine/HorizontalLayoutGroup.h"
 #include "engine/Node.h"
@@ -18,6 +15,9 @@
 #include "gameplay/LetterTilePool.h"
 #include "gameplay/SubtractiveRandom.h"
 #include "gameplay/TrashCharsController.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/PoolController.h"
+#include "ui/UiBuilder.h"
 
 TEST(PooledTiles, RowAndGridUseTheApplicationsTilePool) {
     engine::RuntimeOptions options;

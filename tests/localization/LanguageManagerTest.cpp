@@ -8,8 +8,8 @@
 #include "engine/Device.h"
 #include "localization/Localization.h"
 #include "localization/LocalizationHelper.h"
-#include "persistence/SaveManager.h"
 #include "LocalizationTestSupport.h"
+#include "persistence/SaveManager.h"
 
 namespace {
 

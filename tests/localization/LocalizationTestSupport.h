@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "support/LogCapture.h"
 #include "engine/Prefs.h"
 #include "engine/TempDir.h"
 #include "localization/IActualLanguageProvider.h"
 #include "localization/LanguageData.h"
 #include "localization/LanguageSettings.h"
+#include "support/LogCapture.h"
 
 namespace l10n_test {
 

@@ -63,7 +63,9 @@ class StringTablesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         l10n_test::LogLines log;
-        Settings = new LanguageSettings(LanguageSettings::LoadTables(std::string(GLIMMO_CONTENT_DIR) + "/localization"));
+        std::string tables = GLIMMO_CONTENT_DIR;
+        tables += "/localization";
+        Settings = new LanguageSettings(LanguageSettings::LoadTables(tables));
         Problems = new std::vector<std::string>(log.Lines);
     }
     static void TearDownTestSuite() {

@@ -12,6 +12,7 @@
 #include "engine/WebClient.h"
 #include "packs/ImageCacheController.h"
 #include "support/LocalHttpServer.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -58,14 +59,8 @@ protected:
         engine::Files::MakeDirs(Options.IconsDir);
         engine::Files::WriteFileAtomic(engine::Files::JoinPath(Options.IconsDir, "animals.png"), Png(8));
     }
-    bool Until(const std::function<bool()>& done, double seconds = 3) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Dispatcher.RunPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+    bool Until(const std::function<bool()>& done, double seconds = glimmo_test::SafetyLimitSeconds) {
+        return done() || glimmo_test::WaitFor(done, [this] { Dispatcher.RunPending(); }, seconds);
     }
     void Settle(double seconds = 0.3) {
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -9,6 +9,7 @@
 #include "packs/PackManager.h"
 #include "PackTestSupport.h"
 #include "support/LocalHttpServer.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ protected:
     void TearDown() override { Manager.reset(); }
 
     // Frames at the game's rate, in real time too (the transfer runs on a worker thread).
-    bool Until(const std::function<bool()>& done, double seconds = 5) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            H.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+    bool Until(const std::function<bool()>& done, double seconds = glimmo_test::SafetyLimitSeconds) {
+        return done() || glimmo_test::WaitFor(done, [this] { H.Step(); }, seconds);
     }
     PackLoadHandle Load(const std::string& id, const std::string& url) {
         return PackLoadDialog::LoadPackZip(

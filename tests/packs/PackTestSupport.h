@@ -29,6 +29,7 @@
 #include "persistence/GameClock.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
+#include "support/WaitFor.h"
 
 namespace pack_test {
 
@@ -136,15 +137,10 @@ public:
         Scheduler.Update(Clock.Time());
         Scheduler.RunEndOfFrame();
     }
-    // Steps until done() holds or the real-time limit passes; true when it held.
-    bool Until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            Step();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    // Steps until done() holds (glimmo_test::WaitFor); true when it held.
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(int(glimmo_test::SafetyLimitSeconds * 1000))) {
+        return glimmo_test::WaitFor(done, [this] { Step(); }, limit.count() / 1000.0, std::chrono::milliseconds(1));
     }
 
     engine::MainThreadDispatcher Dispatcher;

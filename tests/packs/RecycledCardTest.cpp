@@ -6,10 +6,8 @@
 #include <functional>
 #include <thread>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/UiBuilder.h"
-#include "engine/ImageCodec.h"
 #include "engine/Image.h"
+#include "engine/ImageCodec.h"
 #include "engine/MainThreadDispatcher.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
@@ -20,6 +18,9 @@
 #include "packs/PackTestSupport.h"
 #include "packs/PackView.h"
 #include "support/LocalHttpServer.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/UiBuilder.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -77,14 +78,8 @@ protected:
         Card->FillPack(next);
     }
     // Lets the web answers reach the main thread until done() holds.
-    bool Until(const std::function<bool()>& done, double seconds = 4) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Dispatcher.RunPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+    bool Until(const std::function<bool()>& done, double seconds = glimmo_test::SafetyLimitSeconds) {
+        return done() || glimmo_test::WaitFor(done, [this] { Dispatcher.RunPending(); }, seconds);
     }
     // The picture the cache now holds for an address (invalid when it holds none).
     engine::Sprite Cached(const std::string& url) {

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "support/LogCapture.h"
 #include "engine/Prefs.h"
 #include "engine/TempDir.h"
+#include "support/LogCapture.h"
 
 namespace data_test {
 

@@ -6,8 +6,8 @@
 
 #include "model/GameSettings.h"
 #include "model/Setting.h"
-#include "persistence/DataTestSupport.h"
 #include "model/TimeForms.h"
+#include "persistence/DataTestSupport.h"
 
 namespace {
 

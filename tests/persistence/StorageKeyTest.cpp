@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "model/PromoConfigState.h"
-#include "model/VideoAdConfig.h"
 #include "engine/Json.h"
-#include "persistence/DataTestSupport.h"
 #include "model/JsonDateTime.h"
 #include "model/JsonFields.h"
+#include "model/PromoConfigState.h"
+#include "model/VideoAdConfig.h"
+#include "persistence/DataTestSupport.h"
 #include "persistence/SaveStateStorage.h"
 
 namespace {

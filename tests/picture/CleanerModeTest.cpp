@@ -5,11 +5,11 @@
 
 #include <fstream>
 
-#include "PictureSceneSupport.h"
 #include "engine/ImageCodec.h"
 #include "engine/ScriptRunner.h"
 #include "picture/modes/PanelCleanerController.h"
 #include "picture/modes/PanelCleanerView.h"
+#include "PictureSceneSupport.h"
 
 using namespace picture_test;
 using Type = ImageClickInfo::Type;

@@ -5,8 +5,8 @@
 
 #include "engine/ImageCodec.h"
 #include "engine/InputSystem.h"
-#include "picture/PrimitiveDrawer.h"
 #include "picture/modes/ProgressStepView.h"
+#include "picture/PrimitiveDrawer.h"
 
 using namespace picture_test;
 using Type = ImageClickInfo::Type;

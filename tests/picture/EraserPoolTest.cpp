@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "CoverTestSupport.h"
-#include "PictureSceneSupport.h"
 #include "picture/CapsuleDrawAnim.h"
-#include "picture/PrimitiveDrawer.h"
 #include "picture/modes/PanelPuckController.h"
 #include "picture/modes/PuckController.h"
+#include "picture/PrimitiveDrawer.h"
+#include "PictureSceneSupport.h"
 
 using namespace picture_test;
 

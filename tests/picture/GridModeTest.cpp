@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "CoverTestSupport.h"
-#include "PictureSceneSupport.h"
 #include "engine/ImageCodec.h"
 #include "engine/ScriptRunner.h"
-#include "tools/reference/PrimitiveReference.h"
 #include "picture/modes/PanelGridController.h"
 #include "picture/modes/PanelGridView.h"
+#include "PictureSceneSupport.h"
+#include "tools/reference/PrimitiveReference.h"
 
 using namespace picture_test;
 using GameMode = GameModeController::GameMode;

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <fstream>
 
-#include "PictureSceneSupport.h"
 #include "engine/ImageCodec.h"
 #include "engine/ScriptRunner.h"
 #include "picture/CapsuleDrawAnim.h"
-#include "picture/PrimitiveDrawer.h"
 #include "picture/modes/PanelErasureView.h"
 #include "picture/modes/PanelLimErasureController.h"
+#include "picture/PrimitiveDrawer.h"
+#include "PictureSceneSupport.h"
 
 using namespace picture_test;
 using Type = ImageClickInfo::Type;

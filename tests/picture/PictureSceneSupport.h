@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "economy/MoneyAnimView.h"
-#include "engine/Files.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/InputSystem.h"
 #include "engine/Node.h"
@@ -26,10 +26,10 @@
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "picture/HiddenPictureController.h"
-#include "picture/PictureController.h"
-#include "picture/PictureFadeController.h"
 #include "picture/modes/PanelClicksController.h"
 #include "picture/modes/PanelClicksView.h"
+#include "picture/PictureController.h"
+#include "picture/PictureFadeController.h"
 
 namespace picture_test {
 

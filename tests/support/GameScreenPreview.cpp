@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "ui/ColorsPaletteController.h"
-#include "ui/Header.h"
-#include "ui/ManagerSingletons.h"
-#include "support/OwnedPacks.h"
-#include "ui/ScreensControllers.h"
-#include "ui/Sounds.h"
-#include "ui/UiBuilder.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "model/LoadLevelsJson.h"
 #include "model/Utf8Text.h"
 #include "persistence/SaveManager.h"
+#include "support/OwnedPacks.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/Header.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/ScreensControllers.h"
+#include "ui/Sounds.h"
+#include "ui/UiBuilder.h"
 
 void GameScreenPreview::Initialized() {
     if (!ManagerSingletons) ManagerSingletons = ManagerSingletons::InstanceOrNull();

@@ -5,10 +5,10 @@
 // slides to the main screen. ShellStandIns plugs it in.
 #include <string>
 
+#include "engine/Node.h"
 #include "ui/IGameFlow.h"
 #include "ui/IInitialized.h"
 #include "ui/SequenceInterrupter.h"
-#include "engine/Node.h"
 
 class ManagerSingletons;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
+#include "engine/Node.h"
 #include "ui/IInitialized.h"
 #include "ui/IMainScreen.h"
 #include "ui/SequenceInterrupter.h"
-#include "engine/Event.h"
-#include "engine/Node.h"
 
 class ManagerSingletons;
 

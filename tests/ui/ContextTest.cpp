@@ -5,19 +5,19 @@
 #include <atomic>
 #include <thread>
 
-#include "ui/LoadPackSpriteController.h"
+#include "app/Singleton.h"
 #include "engine/Files.h"
+#include "engine/Files.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
 #include "persistence/SaveManager.h"
+#include "tests/app/AppHarness.h"
+#include "ui/LoadPackSpriteController.h"
 #include "ui/MainThreadDispatcher.h"
 #include "ui/PoolController.h"
 #include "ui/SafeAreaController.h"
 #include "ui/SceneSingleton.h"
-#include "app/Singleton.h"
 #include "ui/Sounds.h"
-#include "engine/Files.h"
-#include "engine/Runtime.h"
-#include "engine/SceneManager.h"
-#include "tests/app/AppHarness.h"
 
 namespace {
 

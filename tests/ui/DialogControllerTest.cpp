@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/Dialog.h"
-#include "ui/ErrorDialogController.h"
-#include "ui/PlainDialog.h"
-#include "ui/UniversalDialog.h"
 #include "engine/Files.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
 #include "platform/local/LocalAdsService.h"
 #include "tests/app/AppHarness.h"
+#include "ui/Dialog.h"
+#include "ui/ErrorDialogController.h"
+#include "ui/PlainDialog.h"
+#include "ui/UniversalDialog.h"
 
 using glimmo_test::AppHarness;
 

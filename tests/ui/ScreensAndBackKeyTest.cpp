@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "ui/Dialog.h"
-#include "support/GameScreenPreview.h"
-#include "ui/HardwareButtons.h"
-#include "ui/Header.h"
-#include "ui/PlainDialog.h"
-#include "ui/SettingsDialog.h"
-#include "ui/ScreenView.h"
-#include "ui/ScreensControllers.h"
 #include "engine/CanvasGroup.h"
 #include "engine/InputSystem.h"
 #include "persistence/MoneyManager.h"
+#include "support/GameScreenPreview.h"
 #include "tests/app/AppHarness.h"
+#include "ui/Dialog.h"
+#include "ui/HardwareButtons.h"
+#include "ui/Header.h"
+#include "ui/PlainDialog.h"
+#include "ui/ScreensControllers.h"
+#include "ui/ScreenView.h"
+#include "ui/SettingsDialog.h"
 
 using glimmo_test::AppHarness;
 using Screens = ScreensControllers::Screens;

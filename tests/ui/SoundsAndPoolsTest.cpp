@@ -5,16 +5,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/BasePool.h"
-#include "ui/PoolController.h"
-#include "ui/PoolItem.h"
-#include "ui/Sound.h"
-#include "ui/Sounds.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
 #include "engine/TempDir.h"
+#include "ui/BasePool.h"
+#include "ui/PoolController.h"
+#include "ui/PoolItem.h"
+#include "ui/Sound.h"
+#include "ui/Sounds.h"
 
 namespace {
 
