@@ -127,7 +127,7 @@ GameController::~GameController() {
 
 GameController* GameController::Current() {
     ::ManagerSingletons* context = ManagerSingletons::InstanceOrNull();
-    return context ? dynamic_cast<GameController*>(context->GameController) : nullptr;
+    return context && context->GameScreen ? context->GameScreen->GetComponent<GameController>() : nullptr;
 }
 
 std::string GameController::LocaleText(const std::string& key) const {

@@ -231,6 +231,7 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
     services.PlayPictureTap = [sounds](GameModeController::GameMode mode) {
         if (sounds) sounds->PictureClick(mode);
     };
+    services.TakeModeLoop = [sounds](GameModeController::GameMode mode) { return sounds ? sounds->GetClip(mode) : nullptr; };
     ManagerSingletons* contextPtr = &context;
     services.ReportPictureTap = [contextPtr](const PictureTapReport& tap) {
         AnalyticsController* analytics = contextPtr->Analytics();

@@ -187,7 +187,8 @@ engine::Button* SmallButton(engine::Node& panel, UiBuilder& ui, const std::strin
 GamePart HintController::Part() {
     return GamePart{"Hints", [](GamePartScene& scene) {
         ManagerSingletons& context = scene.Context;
-        auto* flow = dynamic_cast<GameController*>(context.GameController);
+        // The level flow's part put its controller on the game screen.
+        auto* flow = scene.GameScreen.GetComponent<GameController>();
         if (!flow) return;
         UiBuilder& ui = context.Ui();
         engine::Node& game = scene.GameScreen;

@@ -13,6 +13,8 @@
 #include "model/GameModeController.h"
 #include "picture/ImageClickInfo.h"
 
+class Sound;
+
 // One carried-out tap, as the picture-tap analytics event reports it.
 struct PictureTapReport {
     std::string PackId;
@@ -52,6 +54,9 @@ struct PictureServices {
     // Sounds: a named cue ("CoinsFlytoField", "CoinsFinish", ...) and a mode's picture tap.
     std::function<void(std::string_view cue)> PlaySound = [](std::string_view) {};
     std::function<void(GameModeController::GameMode mode)> PlayPictureTap = [](GameModeController::GameMode) {};
+    // A mode's looping picture sound, taken from the players' pool at volume 0 (the caller
+    // raises it and gives it back with Sound::Delete); null when there is none.
+    std::function<Sound*(GameModeController::GameMode mode)> TakeModeLoop;
 
     // Analytics.
     std::function<void(const PictureTapReport&)> ReportPictureTap = [](const PictureTapReport&) {};

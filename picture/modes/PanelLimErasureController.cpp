@@ -14,9 +14,8 @@
 #include "picture/modes/PanelErasureView.h"
 #include "picture/PictureFadeController.h"
 #include "picture/TapSaveString.h"
-#include "ui/ManagerSingletons.h"
+#include "picture/PictureContext.h"
 #include "ui/Sound.h"
-#include "ui/Sounds.h"
 
 namespace {
 constexpr const char* Tag = "PanelLimErasureController";
@@ -25,7 +24,7 @@ constexpr float MaxRadius = 4096.f;
 constexpr int MaxUnits = 100000;
 } // namespace
 
-PanelManager::Panel PanelLimErasureController::Create(engine::Node& parent, HiddenPictureController&) {
+PanelManager::Panel PanelLimErasureController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
     engine::Node& panel = parent.AddChild("PanelLimErasure");
     panel.Stretch();
     auto& group = panel.AddComponent<engine::CanvasGroup>(0.f);
@@ -40,10 +39,11 @@ PanelManager::Panel PanelLimErasureController::Create(engine::Node& parent, Hidd
     front.SetFill(engine::Image::FillMethod::Horizontal, 1);
     auto& view = panel.AddComponent<PanelErasureView>(back, front);
     auto& controller = panel.AddComponent<PanelLimErasureController>(view, group);
-    controller.TakeEraseSound = [] () -> Sound* {
-        ManagerSingletons* app = ManagerSingletons::InstanceOrNull();
-        if (!app || !app->Sounds) return nullptr;
-        return app->Sounds->GetClip(GameModeController::GameMode::LimitedErasure);
+    // The picture outlives its panels.
+    HiddenPictureController* picture = &hiddenPicture;
+    controller.TakeEraseSound = [picture]() -> Sound* {
+        const PictureServices& services = picture->Context().Services;
+        return services.TakeModeLoop ? services.TakeModeLoop(GameModeController::GameMode::LimitedErasure) : nullptr;
     };
     return {&controller, &panel};
 }
