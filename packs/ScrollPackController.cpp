@@ -91,7 +91,10 @@ PackView* ScrollPackController::TakeCard(Pack& pack) {
 
 void ScrollPackController::ReturnCard(Pack& pack, PackView* card) {
     if (!card) return;
-    bool changed = Erase(_row, card) | Erase(_grid, card);
+    // A card sits in at most one list; both are searched.
+    const bool inRow = Erase(_row, card);
+    const bool inGrid = Erase(_grid, card);
+    bool changed = inRow || inGrid;
     if (_selected == &pack) _selected = nullptr;
     card->DefaultValue();
     card->OnClick = nullptr;
@@ -134,7 +137,9 @@ void ScrollPackController::MoveCard(Pack& pack, bool owned) {
 void ScrollPackController::RemoveCardFromList(Pack& pack) {
     PackView* card = pack.View();
     if (!card) return;
-    if (Erase(_row, card) | Erase(_grid, card)) {
+    const bool inRow = Erase(_row, card);
+    const bool inGrid = Erase(_grid, card);
+    if (inRow || inGrid) {
         Layout(_row);
         Layout(_grid);
     }

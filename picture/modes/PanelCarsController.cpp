@@ -51,7 +51,7 @@ void PanelCarsController::Init(HiddenPictureController& hiddenPicture, const Mod
     }
     ResetState();
     FadeIn(_group, fadeInTime);
-    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { DrawTap(info); });
 }
 
 void PanelCarsController::ResetState() {
@@ -119,7 +119,7 @@ void PanelCarsController::OnModeClick(const ImageClickInfo& info) {
     PanelModeController::OnModeClick(info);
 }
 
-void PanelCarsController::Draw(const ImageClickInfo& info) {
+void PanelCarsController::DrawTap(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();

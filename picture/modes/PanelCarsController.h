@@ -44,7 +44,7 @@ protected:
     void OnModeClick(const ImageClickInfo& info) override;
 
 private:
-    void Draw(const ImageClickInfo& info);
+    void DrawTap(const ImageClickInfo& info);
 
     PanelCarsView& _view;
     engine::CanvasGroup& _group;

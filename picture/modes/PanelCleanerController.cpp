@@ -71,7 +71,7 @@ void PanelCleanerController::Init(HiddenPictureController& hiddenPicture, const 
     _view.Attach(hiddenPicture);
     ResetState();
     FadeIn(_group, fadeInTime);
-    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { DrawTap(info); });
 }
 
 float PanelCleanerController::SwingTime() const {
@@ -162,7 +162,7 @@ void PanelCleanerController::OnModeClick(const ImageClickInfo& info) {
         Cost());
 }
 
-void PanelCleanerController::Draw(const ImageClickInfo& info) {
+void PanelCleanerController::DrawTap(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden || PressedClicks > _maxClicks) {
         _canClick = true; // the cleaning is finished; nothing swings

@@ -68,7 +68,7 @@ protected:
     void OnModeClick(const ImageClickInfo& info) override;
 
 private:
-    void Draw(const ImageClickInfo& info);
+    void DrawTap(const ImageClickInfo& info);
     void SwingStep(int strength, float angle, bool back);
     void OpenAll();
     float SwingTime() const;

@@ -31,7 +31,7 @@ void PanelClicksController::Init(HiddenPictureController& hiddenPicture, const M
     _view.Attach(hiddenPicture);
     ResetState();
     FadeIn(_group, fadeInTime);
-    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { DrawTap(info); });
 }
 
 void PanelClicksController::ResetState() {
@@ -51,7 +51,7 @@ void PanelClicksController::LoadData(const std::string& data) {
     LoadCountData(data, Tag, _view);
 }
 
-void PanelClicksController::Draw(const ImageClickInfo& info) {
+void PanelClicksController::DrawTap(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();

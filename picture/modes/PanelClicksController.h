@@ -31,7 +31,7 @@ public:
     float fadeInTime = 0.3f;
 
 private:
-    void Draw(const ImageClickInfo& info);
+    void DrawTap(const ImageClickInfo& info);
 
     PanelClicksView& _view;
     engine::CanvasGroup& _group;

@@ -30,7 +30,7 @@ void PanelGridController::Init(HiddenPictureController& hiddenPicture, const Mod
     _view.Attach(hiddenPicture);
     ResetState();
     FadeIn(_group, fadeInTime);
-    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { DrawTap(info); });
 }
 
 void PanelGridController::ResetState() {
@@ -75,7 +75,7 @@ int PanelGridController::HalfThickness(int k) const {
     return static_cast<int>(std::min(half, static_cast<double>(std::max(px.Width(), px.Height()))));
 }
 
-void PanelGridController::Draw(const ImageClickInfo& info) {
+void PanelGridController::DrawTap(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();

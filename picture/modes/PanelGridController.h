@@ -38,7 +38,7 @@ public:
     static constexpr int MaxLines = 512;
 
 private:
-    void Draw(const ImageClickInfo& info);
+    void DrawTap(const ImageClickInfo& info);
 
     PanelGridView& _view;
     engine::CanvasGroup& _group;

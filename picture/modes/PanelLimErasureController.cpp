@@ -123,7 +123,7 @@ void PanelLimErasureController::OnModeClick(const ImageClickInfo& info) {
                 paid.ClickType = settled;
                 if (_previousClick) {
                     _strokeType = settled;
-                    Draw(paid);
+                    DrawTap(paid);
                 } else {
                     // Settled after its stroke ended: nothing is drawn, but the coin was spent
                     // and the player sees it go; the bought unit is reported on its own.
@@ -138,14 +138,14 @@ void PanelLimErasureController::OnModeClick(const ImageClickInfo& info) {
         // A sample taken as free while a unit waits for payment: almost the whole picture is
         // open, where every unit is free.
         if (_isPaid && !info.IsPaid) _isPaid = false;
-        Draw(free);
+        DrawTap(free);
     }
     ImageClickInfo anchor = info;
     if (!_previousClick) _strokeType = ImageClickInfo::Type::Free;
     _previousClick = anchor;
 }
 
-void PanelLimErasureController::Draw(const ImageClickInfo& sample) {
+void PanelLimErasureController::DrawTap(const ImageClickInfo& sample) {
     if (!_previousClick) return; // the first sample of a stroke only anchors it
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;

@@ -64,7 +64,7 @@ protected:
     void OnModeClick(const ImageClickInfo& info) override;
 
 private:
-    void Draw(const ImageClickInfo& sample);
+    void DrawTap(const ImageClickInfo& sample);
     void OnRelease();
     void RunUnitCheck();
     float CurrentFill() const;

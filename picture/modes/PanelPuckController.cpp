@@ -65,7 +65,7 @@ void PanelPuckController::Init(HiddenPictureController& hiddenPicture, const Mod
     _view.Attach(hiddenPicture);
     ResetState();
     FadeIn(_group, fadeInTime);
-    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { DrawTap(info); });
 }
 
 void PanelPuckController::ResetState() {
@@ -124,10 +124,10 @@ void PanelPuckController::OnRelease(const std::optional<ImageClickInfo>& info) {
     ImageClickInfo free = *info;
     free.IsPaid = false;
     free.ClickType = ImageClickInfo::Type::Free;
-    Draw(free);
+    DrawTap(free);
 }
 
-void PanelPuckController::Draw(const ImageClickInfo& info) {
+void PanelPuckController::DrawTap(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();

@@ -49,7 +49,7 @@ protected:
     void OnModeClick(const ImageClickInfo& info) override;
 
 private:
-    void Draw(const ImageClickInfo& info);
+    void DrawTap(const ImageClickInfo& info);
     void OnRelease(const std::optional<ImageClickInfo>& info);
     void MakePuck();
 

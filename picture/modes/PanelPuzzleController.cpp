@@ -84,7 +84,7 @@ void PanelPuzzleController::Init(HiddenPictureController& hiddenPicture, const M
     _view.Attach(hiddenPicture);
     ResetState();
     FadeIn(_group, fadeInTime);
-    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { DrawTap(info); });
 }
 
 void PanelPuzzleController::ResetState() {
@@ -102,7 +102,7 @@ void PanelPuzzleController::LoadData(const std::string& data) {
     LoadCountData(data, Tag, _view);
 }
 
-void PanelPuzzleController::Draw(const ImageClickInfo& info) {
+void PanelPuzzleController::DrawTap(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden) return;
     PictureContext& ctx = hidden->Context();

@@ -49,7 +49,7 @@ public:
     const char* pieceMapName = "art/puzzle_pieces.png";
 
 private:
-    void Draw(const ImageClickInfo& info);
+    void DrawTap(const ImageClickInfo& info);
     void FitToCover();
 
     PanelPuzzleView& _view;

@@ -71,7 +71,7 @@ void PanelVacuumController::Init(HiddenPictureController& hiddenPicture, const M
     }
     ResetState();
     FadeIn(_group, fadeInTime);
-    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { Draw(info); });
+    _subscriptions += OnClickDone.Subscribe([this](const ImageClickInfo& info) { DrawTap(info); });
 }
 
 void PanelVacuumController::ResetState() {
@@ -105,7 +105,7 @@ void PanelVacuumController::OnModeClick(const ImageClickInfo& info) {
     PanelModeController::OnModeClick(info);
 }
 
-void PanelVacuumController::Draw(const ImageClickInfo& info) {
+void PanelVacuumController::DrawTap(const ImageClickInfo& info) {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden || !OnCover(info.ClickPoint)) return;
     SettlePaidOrFree(info, _view);

@@ -65,7 +65,7 @@ protected:
     void OnModeClick(const ImageClickInfo& info) override;
 
 private:
-    void Draw(const ImageClickInfo& info);
+    void DrawTap(const ImageClickInfo& info);
     void Launch(engine::Vec2 p);
     void Gone(VacuumView& robot);
     bool OnCover(engine::Vec2 p) const;

@@ -15,6 +15,7 @@ namespace {
 // Freed track capsules, ready for the next frame's. Everything runs on the main thread; the
 // list is per thread all the same, so a benchmark thread cannot race the game's.
 struct FreeList {
+    static constexpr std::size_t MaxBlocks = 256;
     std::vector<void*> Blocks;
     std::size_t Heap = 0;
     FreeList() { Blocks.reserve(64); }
@@ -26,7 +27,6 @@ FreeList& Free() {
     thread_local FreeList list;
     return list;
 }
-constexpr size_t MaxFreeBlocks = 256;
 
 // The rotation equal to target (mod 360) nearest to from, so a turn never spins the long way.
 float NearestTurn(float from, float target) {
@@ -51,7 +51,7 @@ void* VacuumView::TrackAnim::operator new(std::size_t size) {
 void VacuumView::TrackAnim::operator delete(void* block, std::size_t size) {
     if (!block) return;
     auto& list = Free().Blocks;
-    if (size == sizeof(TrackAnim) && list.size() < MaxFreeBlocks) {
+    if (size == sizeof(TrackAnim) && list.size() < FreeList::MaxBlocks) {
         list.push_back(block);
         return;
     }
