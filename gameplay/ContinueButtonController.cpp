@@ -13,6 +13,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
+#include "gameplay/SkipRewardButtonView.h"
 #include "model/Setting.h"
 #include "persistence/MoneyManager.h"
 #include "ui/ColorsPaletteController.h"
@@ -73,19 +74,11 @@ void ContinueButtonController::ShowAdvertisement(int reward) {
     }
     if (auto* image = continueView->GetNode().GetComponent<engine::Image>())
         image->SetColor(managerSingletons->Ui().Color(P::Accent));
+    // The skip button's own view fades it in as it becomes active.
     if (skipButton) {
-        if (auto* text = skipButton->Find("Label") ? skipButton->Find("Label")->GetComponent<engine::Text>() : nullptr)
-            text->SetText(GameScreenBuilder::Text(*managerSingletons, "free"));
-        auto* button = skipButton->GetComponent<engine::Button>();
+        if (auto* skip = skipButton->GetComponent<SkipRewardButtonView>())
+            skip->labelText = GameScreenBuilder::Text(*managerSingletons, "free");
         skipButton->SetActive(true);
-        skipButton->SetLocalScale(0.f);
-        if (button) button->SetInteractable(false);
-        engine::tw::Kill(*skipButton);
-        engine::tw::Scale(*skipButton, 1.f, continueView->animDuration)
-            ->SetDelay(continueView->showDelay + 1.f)
-            ->OnComplete([button] {
-                if (button) button->SetInteractable(true);
-            });
     }
 }
 

@@ -40,7 +40,9 @@ void GameDialogController::Bind() {
     _subscriptions += flow.OnGameStart.Subscribe([this] { OnGameStart(); });
     _subscriptions += flow.OnLevelInited.Subscribe([this] { OnLevelInited(); });
     _subscriptions += flow.OnClickCharsEvent.Subscribe([this] { RestartTimer(); });
-    _subscriptions += flow.OnGameSuccess.Subscribe([this] { StopTimer(); });
+    // A solved word restarts the timer; it cannot open the dialog before the next level is in
+    // play (the dialog shows only while a level is), and the next level starts it afresh.
+    _subscriptions += flow.OnGameSuccess.Subscribe([this] { RestartTimer(); });
     _subscriptions += flow.OnGameBack.Subscribe([this] { StopTimer(); });
     if (hintController)
         _subscriptions += hintController->OnUseGameHint.Subscribe([this] {

@@ -159,6 +159,7 @@ void HintController::TrackSpent(bool isNoSound, int price) {
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintAdButtonController.h"
 #include "gameplay/PraiseView.h"
+#include "gameplay/SkipRewardButtonView.h"
 #include "platform/PlatformServices.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/MainThreadDispatcher.h"
@@ -272,6 +273,9 @@ GamePart HintController::Part() {
                 engine::Node& skip = ui.TextButton(game, "Skip", "", P::Frame, P::TextDark, {240, 88});
                 const engine::Vec2 at = proceed->AnchoredPosition();
                 skip.Place(proceed->AnchorMin(), {at.x, at.y - proceed->Size().y - 24}, {240, 88}, {0.5f, 1});
+                auto& skipView = skip.AddComponent<SkipRewardButtonView>();
+                skipView.animDelay = view->showDelay + 1.f; // once the continue button has grown in
+                skipView.Wire(skip);
                 bonus.skipButton = &skip;
                 bonus.Bind();
             }

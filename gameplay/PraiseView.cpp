@@ -14,6 +14,7 @@
 #include "gameplay/GameController.h"
 #include "localization/LocalizeManager.h"
 #include "ui/ColorsPaletteController.h"
+#include "ui/LightsTexture.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/UiBuilder.h"
 
@@ -30,29 +31,6 @@ constexpr float SparkTime = 0.9f;
 // above the answer row.
 constexpr float CentreFromTop = 690;
 
-// Soft white rays from the centre, fading out towards the rim (tinted by the image).
-std::shared_ptr<engine::Texture> RaysTexture(int size, int rays) {
-    auto texture = engine::Texture::Create(size, size);
-    uint8_t* px = texture->Pixels();
-    const float c = (size - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = x - c, dy = y - c;
-            const float r = std::sqrt(dx * dx + dy * dy) / c;
-            float a = 0;
-            if (r < 1) {
-                const float wave = 0.5f + 0.5f * std::cos(std::atan2(dy, dx) * rays);
-                const float ray = std::clamp((wave - 0.45f) / 0.35f, 0.f, 1.f);
-                const float fall = (1 - r) * (1 - r);
-                a = std::max(ray * fall, 0.35f * fall * (1 - r)); // a faint glow between the rays
-            }
-            uint8_t* p = px + (y * size + x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::clamp(a, 0.f, 1.f) * 255 + 0.5f);
-        }
-    texture->MarkDirty();
-    return texture;
-}
 } // namespace
 
 PraiseView& PraiseView::Build(engine::Node& parent, UiBuilder& ui, const std::string& name) {
@@ -62,7 +40,7 @@ PraiseView& PraiseView::Build(engine::Node& parent, UiBuilder& ui, const std::st
 
     engine::Node& lights = root.AddChild("Lights");
     lights.Place({0.5f, 0.5f}, {0, 0}, {LightsSize, LightsSize});
-    view._lightsTexture = RaysTexture(256, 12);
+    view._lightsTexture = LightsTexture::Rays(256, 12);
     auto& rays = lights.AddComponent<engine::Image>(engine::Sprite::Whole(view._lightsTexture),
                                                     ui.Color(P::Coin).WithAlpha(0.85f));
     rays.SetRaycastTarget(false);

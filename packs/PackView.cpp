@@ -6,6 +6,7 @@
 #include "engine/NodeTweens.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
+#include "packs/CompletedPackView.h"
 #include "packs/ImageCacheController.h"
 #include "packs/Pack.h"
 #include "persistence/SaveManager.h"
@@ -85,6 +86,8 @@ PackView& PackView::Build(engine::Node& parent, UiBuilder& ui, engine::Vec2 size
     check.Stretch();
     check.GetComponent<engine::Text>()->SetRaycastTarget(false);
     view.Done = &done;
+    view.Completed = &root.AddComponent<CompletedPackView>();
+    view.Completed->Bind(view, done);
 
     engine::Node& ribbon = root.AddChild("Ribbon");
     ribbon.Place({0, 1}, {-8, -14}, {176, 52}, {0, 1});
@@ -134,7 +137,7 @@ void PackView::UpdatePackView() {
     Price->SetActive(!owned);
     const char* key = RibbonKey(static_cast<int>(_pack->Type()));
     Ribbon->SetActive(!owned && *key);
-    Done->SetActive(false);
+    if (!owned) Completed->Hide();
     if (owned) {
         ShowProgressPack();
     } else {
@@ -175,9 +178,7 @@ void PackView::ShowProgressPack() {
     ProgressText->SetText(text);
     const int shown = level == 1 ? 2 : level;
     BarFill->SetFillAmount(level > 100 ? 1.f : std::max(0, shown) / static_cast<float>(MaxCountLevel));
-    const bool complete = text == "100%";
-    Done->SetActive(complete);
-    OnProgressUpdate.Invoke(complete);
+    OnProgressUpdate.Invoke(text == "100%"); // the badge follows it
 }
 
 void PackView::ClickAnimation(const Pack* open) {
@@ -200,7 +201,7 @@ void PackView::DefaultValue() {
     ShowDefaultIcon();
     TitleText->SetText("");
     Ribbon->SetActive(false);
-    Done->SetActive(false);
+    Completed->Hide();
 }
 
 void PackView::OnEnable() {

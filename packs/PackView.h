@@ -16,6 +16,7 @@ namespace engine {
 class Image;
 class Text;
 }
+class CompletedPackView;
 class ImageCacheController;
 class ManagerSingletons;
 class Pack;
@@ -31,6 +32,7 @@ public:
     engine::Node* Bar = nullptr;
     engine::Image* BarFill = nullptr;
     engine::Node* Done = nullptr;
+    CompletedPackView* Completed = nullptr; // fades the Done badge in at 100%
     engine::Node* Price = nullptr;
     engine::Text* PriceText = nullptr;
     engine::Node* Ribbon = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/ScrollView.h"
 #include "packs/Pack.h"
 #include "packs/PackView.h"
+#include "packs/ScrollButtonController.h"
 #include "ui/ManagerSingletons.h"
 
 ScrollPackController::ScrollPackController(::ManagerSingletons& context, PoolController::ViewPool& pool,
@@ -48,6 +49,9 @@ void ScrollPackController::Build(engine::Node& screen, float rowTop, float rowHe
     // Row width: the whole cells that fit the view.
     const float rowWidth = std::max(1.f, screen.Size().x - 2 * _row.Padding);
     _row.CountActive = std::max(1, static_cast<int>(rowWidth / (rowCell.x + _row.Spacing)) + 1);
+    // The row's arrows, over its two ends.
+    for (auto side : {ScrollButtonController::Side::Left, ScrollButtonController::Side::Right})
+        ScrollButtonController::Build(*_row.Viewport, *_row.Content, _row.Scroll, _context.Ui(), side);
 
     BuildList(_grid, screen, "Grid", true);
     _grid.Viewport->SetAnchors({0, 0}, {1, 1});

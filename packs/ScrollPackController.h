@@ -5,7 +5,8 @@
 // them when a pack is bought, and gives them back. Cards far from the visible part of a list
 // are switched off.
 //
-// Paths: Main/Row (the row's scroll view), Main/Row/Content/Card{i}; Main/Grid,
+// Paths: Main/Row (the row's scroll view), Main/Row/Content/Card{i}, the row's arrows
+// Main/Row/Left and Main/Row/Right; Main/Grid,
 // Main/Grid/Content/Card{i}; the cards are named by their position in their list.
 #include <functional>
 #include <memory>

@@ -18,6 +18,7 @@
 #include "ui/LanguageDialog.h"
 #include "ui/MainThreadDispatcher.h"
 #include "ui/ManagerSingletons.h"
+#include "ui/PackEndDialog.h"
 #include "ui/PlainDialog.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Sounds.h"
@@ -63,7 +64,7 @@ void DialogController::Setup(engine::Node& element, ::ManagerSingletons& context
     LanguageSettingTextDialog = FrameTemplate<LanguageDialog>("LanguageSettingTextDialog", context);
     CopyText = [this](const std::string& text) { CopiedTexts.push_back(text); };
     DialogVideoAdClick = PlainTemplate("DialogVideoAdClick", true);
-    DialogPackEnd = PlainTemplate("DialogPackEnd", false);
+    DialogPackEnd = FrameTemplate<PackEndDialog>("DialogPackEnd", context);
 }
 
 DialogController::DialogTemplate DialogController::PlainTemplate(const std::string& name, bool hidesBanner) {
@@ -338,10 +339,8 @@ PlainDialog& DialogController::ShowVideAdClickDialog(std::function<void(bool pai
 
 PlainDialog& DialogController::ShowPackEndDialog(const engine::Sprite& packImage, const std::string& packName,
                                                  const std::string& packId) {
-    auto& d = CreateDialog<PlainDialog>(DialogPackEnd);
-    d.SetUp(ManagerSingletons->LocaleString("pack_end_title"),
-            packName + "\n" + ManagerSingletons->LocaleString("pack_end_complete"),
-            {{"ButtonOne", ManagerSingletons->LocaleString("pack_end_button"), P::Primary, {}}}, {}, packImage);
+    auto& d = CreateDialog<PackEndDialog>(DialogPackEnd);
+    d.SetUpPack(packName, packImage);
     d.Show();
     TrackDialog("packEnd", packId, true);
     return d;

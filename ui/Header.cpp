@@ -11,6 +11,8 @@
 #include "ui/ColorsPaletteController.h"
 #include "ui/DialogController.h"
 #include "ui/ManagerSingletons.h"
+#include "ui/MoneyAmountText.h"
+#include "ui/MoneyAnimationController.h"
 #include "ui/Sounds.h"
 #include "ui/UiBuilder.h"
 
@@ -106,6 +108,10 @@ Header& Header::Build(engine::Node& screen, UiBuilder& ui, ScreensControllers::S
     amount.Place({1, 0.5f}, {-14, 0}, {96, 64}, {1, 0.5f});
     header.CoinsText = amount.GetComponent<engine::Text>();
     header.CoinsText->SetAlignment(engine::Text::HAlign::Right);
+    // The pill pulses on every change of the balance; the amount changes at the pulse's peak.
+    header.CoinsCounter = &coins.AddComponent<MoneyAmountText>();
+    header.CoinsCounter->Label = header.CoinsText;
+    header.CoinsCounter->MoneyAnimation = &coins.AddComponent<MoneyAnimationController>();
     return header;
 }
 
@@ -133,9 +139,7 @@ void Header::Initialized() {
     if (!ManagerSingletons) ManagerSingletons = ManagerSingletons::InstanceOrNull();
     if (TitleAndSetting) SetGroupShown(*TitleAndSetting, false);
     SetScreen(ServedScreen);
-    if (ManagerSingletons && ManagerSingletons->Money()) {
-        _money = ManagerSingletons->Money()->OnMoneyUpdate.Subscribe([this] { RefreshCoins(); });
-    }
+    if (CoinsCounter) CoinsCounter->SetMoney(ManagerSingletons ? ManagerSingletons->Money() : nullptr);
     RefreshCoins();
 }
 

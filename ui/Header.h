@@ -21,6 +21,7 @@ class Image;
 class Text;
 }
 class ManagerSingletons;
+class MoneyAmountText;
 class UiBuilder;
 
 class Header : public engine::Component, public IInitialized {
@@ -36,6 +37,7 @@ public:
     engine::Image* ImagePackController = nullptr;
     engine::Node* PicturePack = nullptr;
     engine::Text* CoinsText = nullptr;
+    MoneyAmountText* CoinsCounter = nullptr; // follows the balance with a pulse
     float DurationDoScaleBackAndPack = 0.25f;
     ::ManagerSingletons* ManagerSingletons = nullptr;
 
@@ -73,5 +75,4 @@ private:
     std::function<void()> _back;
     SequenceInterrupter _ownLock;
     SequenceInterrupter* _lock = &_ownLock;
-    engine::Subscription _money;
 };

@@ -1,6 +1,8 @@
 // The level flow end to end on the headless game: a pack opened from the main screen, its
 // level played from the covered picture to the solved word and on to the next, left half
 // played and resumed, and packs that end at once.
+#include <cmath>
+
 #include "e2e/FlowHarness.h"
 
 #include "engine/Prefs.h"
@@ -9,6 +11,7 @@
 #include "picture/PictureController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PixelBuffer.h"
+#include "ui/PackEndDialog.h"
 
 using namespace flow_test;
 
@@ -191,6 +194,32 @@ TEST_F(LevelFlow, TheLastLevelOfAPackEndsInThePackEndDialog) {
     EXPECT_EQ(Saves().GetCurrentLevelPack("animals"), 75);
     // The solved level's seconds are handed to no one.
     EXPECT_EQ(h.Prefs().GetInt(SecondsKey("animals"), -1), 0);
+}
+
+TEST_F(LevelFlow, ThePackEndDialogNamesThePackAndTurnsItsLights) {
+    Saves().SetCurrentLevelPack("animals", 74);
+    OpenPack("animals");
+    h.Seconds(3);
+    Script("solve\nwait 1.6\n");
+    h.Tap("Game/Continue");
+    ASSERT_TRUE(h.RunUntil([this] { return h.Find("Dialogs/DialogPackEnd") != nullptr; }, 5));
+    auto* dialog = h.Find("Dialogs/DialogPackEnd")->GetComponent<PackEndDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(h.TextAt("Dialogs/DialogPackEnd/Content/Title"), "\u201cAnimals\u201d complete!");
+    EXPECT_EQ(h.TextAt("Dialogs/DialogPackEnd/Content/Body"), "You\u2019ve guessed every picture in this pack!");
+    EXPECT_EQ(h.TextAt("Dialogs/DialogPackEnd/Content/ButtonOne/Label"), "Great!");
+    // The lights grow in with the dialog, then turn at 10 degrees a second.
+    engine::Node& lights = *h.Find("Dialogs/DialogPackEnd/Content/Lights");
+    EXPECT_LT(lights.LocalScale().x, 1.f);
+    h.Seconds(dialog->Duration + 0.05);
+    EXPECT_FLOAT_EQ(lights.LocalScale().x, 1.f);
+    const float before = lights.Rotation();
+    h.Seconds(1);
+    EXPECT_NEAR(std::remainder(before - lights.Rotation(), 360.f), 10.f, 0.05f);
+    h.Seconds(2);
+    EXPECT_NEAR(std::remainder(before - lights.Rotation(), 360.f), 30.f, 0.05f);
+    WaitForMainScreen();
+    Shot("pack_end_dialog.png");
 }
 
 TEST_F(LevelFlow, LeavingTheSuccessScreenHandsNoSecondsToTheNextLevel) {

@@ -144,6 +144,24 @@ TEST_F(HintFlow, ProgressRestartsTheStuckTimer) {
     EXPECT_TRUE(StuckOpen());
 }
 
+TEST_F(HintFlow, ASolvedWordRestartsTheStuckTimerWhichStaysQuietUntilTheNextLevel) {
+    OpenPack("animals");
+    h.Seconds(60);
+    Script("solve\n");
+    ASSERT_TRUE(Fired("success"));
+    EXPECT_TRUE(Stuck().IsTimerRunning()) << "restarted, not stopped";
+    // Longer than the stuck interval on the success screen: no level is in play, so no dialog.
+    h.Seconds(75);
+    EXPECT_FALSE(StuckOpen());
+    h.Tap("Game/Continue");
+    ASSERT_TRUE(h.RunUntil([this] { return F().IsLevelBuilt(); }, 5));
+    // The next level counts its own 70 seconds from its start.
+    h.Seconds(68);
+    EXPECT_FALSE(StuckOpen());
+    h.Seconds(3);
+    EXPECT_TRUE(StuckOpen());
+}
+
 TEST_F(HintFlow, ExactlyFiveWrongRowsOpenTheStuckDialog) {
     OpenPack("animals");
     for (int i = 0; i < 4; ++i) {

@@ -2,7 +2,11 @@
 // plain form.
 #include "ads/AdsManager.h"
 #include "e2e/FlowHarness.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "gameplay/ContinueButtonController.h"
+#include "gameplay/SkipRewardButtonView.h"
 
 namespace {
 using namespace flow_test;
@@ -71,6 +75,43 @@ TEST_F(SuccessScreen, TheSkipButtonContinuesWithoutTheVideo) {
     ASSERT_TRUE(h.RunUntil([this] { return F().IsLevelBuilt(); }, 5));
     EXPECT_EQ(F().LevelNumber, level + 1);
     EXPECT_EQ(Saves().MoneyAmount(), before);
+}
+
+TEST_F(SuccessScreen, TheSkipButtonFadesInAfterItsDelayEveryTimeItShows) {
+    for (int round = 0; round < 2; ++round) {
+        if (!F().IsLevelBuilt()) OpenPack("animals");
+        Bonus().GetAdReward = [](int) { return std::optional<int>(2); };
+        Script("set ads.rewarded available\n");
+        Script("solve\n");
+        ASSERT_TRUE(Fired("success"));
+        engine::Node& skip = *h.Find("Game/Skip");
+        auto& view = *skip.GetComponent<SkipRewardButtonView>();
+        auto alphas = [&] { return std::pair{view.image->GetColor().a, view.label->GetColor().a}; };
+        ASSERT_TRUE(skip.ActiveSelf());
+        EXPECT_EQ(h.TextAt("Game/Skip/Label"), "Free");
+        EXPECT_EQ(alphas(), (std::pair{0.f, 0.f})) << "round " << round;
+        EXPECT_FALSE(view.button->Interactable());
+        h.Seconds(view.animDelay - 0.1);
+        EXPECT_EQ(alphas(), (std::pair{0.f, 0.f}));
+        EXPECT_FALSE(view.button->Interactable()) << "no skipping before it shows";
+        h.Seconds(0.1 + view.animDuration / 2);
+        EXPECT_TRUE(view.button->Interactable());
+        EXPECT_GT(alphas().first, 0.2f);
+        EXPECT_LT(alphas().first, 0.95f);
+        EXPECT_FLOAT_EQ(alphas().first, alphas().second) << "label and picture fade together";
+        h.Seconds(view.animDuration / 2 + 0.05);
+        EXPECT_EQ(alphas(), (std::pair{1.f, 1.f}));
+        EXPECT_FLOAT_EQ(skip.LocalScale().x, 1.f) << "it fades; it does not grow";
+        if (round == 0) Shot("success_skip.png");
+        const int level = F().LevelNumber;
+        h.Tap("Game/Skip");
+        ASSERT_TRUE(h.RunUntil([this] { return F().IsLevelBuilt(); }, 5));
+        EXPECT_EQ(F().LevelNumber, level + 1);
+        EXPECT_FALSE(skip.ActiveSelf());
+        EXPECT_EQ(alphas(), (std::pair{0.f, 0.f})) << "hidden, it is transparent again";
+        h.Seconds(1);
+        events.clear();
+    }
 }
 
 } // namespace

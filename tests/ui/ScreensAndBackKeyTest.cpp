@@ -10,8 +10,11 @@
 #include "support/GameScreenPreview.h"
 #include "tests/app/AppHarness.h"
 #include "ui/Dialog.h"
+#include "engine/Text.h"
 #include "ui/HardwareButtons.h"
 #include "ui/Header.h"
+#include "ui/MoneyAmountText.h"
+#include "ui/MoneyAnimationController.h"
 #include "ui/PlainDialog.h"
 #include "ui/ScreensControllers.h"
 #include "ui/ScreenView.h"
@@ -193,14 +196,70 @@ TEST_F(ShellScreens, TheBackKeyIsIgnoredDuringASlideAndWhileInputIsOff) {
 }
 
 TEST_F(ShellScreens, TheCoinCounterFollowsTheBalance) {
-    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), std::to_string(h.Context().Money()->Money()));
+    const std::string start = std::to_string(h.Context().Money()->Money());
+    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), start);
+    EXPECT_EQ(h.TextAt("Game/Header/Coins/Amount"), start);
+    // Both counters pulse: 1.1 times over 0.2 s, the new amount shown at the peak, back to 1
+    // over another 0.2 s.
+    engine::Node* pills[] = {h.Find("Main/Header/Coins"), h.Find("Game/Header/Coins")};
     h.Context().Money()->SetMoney(1234);
-    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), "1234");
+    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), start) << "the amount waits for the peak";
+    int frames = 0;
+    while (h.TextAt("Main/Header/Coins/Amount") != "1234" && frames < 45) {
+        h.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames * AppHarness::Frame, 0.2, AppHarness::Frame + 1e-6);
     EXPECT_EQ(h.TextAt("Game/Header/Coins/Amount"), "1234");
+    for (engine::Node* pill : pills) {
+        EXPECT_NEAR(pill->LocalScale().x, 1.1f, 0.003f);
+        EXPECT_NEAR(pill->LocalScale().y, 1.1f, 0.003f);
+    }
+    h.Seconds(0.1);
+    EXPECT_GT(pills[0]->LocalScale().x, 1.01f);
+    EXPECT_LT(pills[0]->LocalScale().x, 1.09f);
+    h.Seconds(0.15);
+    for (engine::Node* pill : pills) EXPECT_FLOAT_EQ(pill->LocalScale().x, 1.f);
+    // Quick changes in a row: each starts a pulse, and the label ends on the latest balance.
+    h.Context().Money()->SetMoney(5);
+    h.Step(4);
+    h.Context().Money()->SetMoney(7);
+    h.Step(2);
+    h.Context().Money()->SetMoneyNotSaveDate(9);
+    h.Seconds(0.6);
+    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), "9");
+    EXPECT_EQ(h.TextAt("Game/Header/Coins/Amount"), "9");
+    for (engine::Node* pill : pills) EXPECT_FLOAT_EQ(pill->LocalScale().x, 1.f);
     // The counter opens the coin store; closing it frees the header.
     h.Tap("Main/Header/Coins");
     h.Seconds(0.4);
     ASSERT_NE(h.Find("Dialogs/BuyMoneyDialog"), nullptr);
     Back();
     ASSERT_TRUE(h.RunUntil([&] { return !h.Context().MainHeader->Lock().ButtonPressed(); }, 2));
+}
+
+TEST_F(ShellScreens, ACoinCounterShowsTheBalanceWhenItFirstShowsAndStopsWhenDestroyed) {
+    MoneyManager& money = *h.Context().Money();
+    const size_t listeners = money.OnMoneyUpdate.ListenerCount();
+    engine::Node& counter = h.Find("Main")->AddChild("Counter");
+    counter.SetActive(false);
+    auto& label = counter.AddComponent<engine::Text>();
+    auto& text = counter.AddComponent<MoneyAmountText>();
+    text.Label = &label;
+    text.MoneyAnimation = &counter.AddComponent<MoneyAnimationController>();
+    money.SetMoney(321);
+    text.SetMoney(&money);
+    EXPECT_EQ(label.GetText(), "") << "an inactive counter waits until it shows";
+    counter.SetActive(true);
+    EXPECT_EQ(label.GetText(), "321") << "shown at once, without a pulse";
+    EXPECT_FLOAT_EQ(counter.LocalScale().x, 1.f);
+    // Destroyed in the middle of a pulse: the pulse stops and later changes no longer reach it.
+    money.SetMoney(400);
+    h.Step(3);
+    counter.Destroy();
+    h.Seconds(0.5);
+    money.SetMoney(500);
+    h.Seconds(0.5);
+    EXPECT_EQ(money.OnMoneyUpdate.ListenerCount(), listeners);
+    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), "500");
 }
