@@ -82,9 +82,19 @@ PackView& PackView::Build(engine::Node& parent, UiBuilder& ui, engine::Vec2 size
     engine::Node& done = face.AddChild("Done");
     done.Place({1, 1}, {-10, -10}, {56, 56}, {1, 1});
     done.AddComponent<engine::Image>(ui.Circle(), ui.Color(P::Success)).SetRaycastTarget(false);
-    engine::Node& check = ui.Label(done, "Label", "\xE2\x9C\x93", UiBuilder::Heading, P::Surface, true);
-    check.Stretch();
-    check.GetComponent<engine::Text>()->SetRaycastTarget(false);
+    // The tick is drawn from two strokes: the game's font has no check mark glyph.
+    struct Stroke {
+        const char* name;
+        engine::Vec2 centre;
+        float length, degrees;
+    };
+    for (Stroke stroke : {Stroke{"Short", {-8, -3}, 17, 45}, Stroke{"Long", {5, 1}, 30, -40}}) {
+        engine::Node& bar = done.AddChild(stroke.name);
+        bar.Place({0.5f, 0.5f}, stroke.centre, {7, stroke.length});
+        bar.SetRotation(stroke.degrees);
+        bar.AddComponent<engine::Image>(ui.Rounded(3), ui.Color(P::Surface)).SetRaycastTarget(false);
+        bar.GetComponent<engine::Image>()->SetType(engine::Image::Type::Sliced);
+    }
     view.Done = &done;
     view.Completed = &root.AddComponent<CompletedPackView>();
     view.Completed->Bind(view, done);

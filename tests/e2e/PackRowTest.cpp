@@ -108,6 +108,7 @@ TEST_F(PackRow, TheCompletionBadgeFadesInWhenThePackIsFinished) {
     EXPECT_LT(badge.Group->Alpha(), 0.95f);
     h.Seconds(badge.Duration / 2 + 0.05);
     EXPECT_EQ(badge.Group->Alpha(), 1.f);
+    Shot("main_row_badge.png");
     // Shown again (a card coming back into view): the badge stays, it does not fade again.
     Main().Lists()->RefreshProgress(*animals);
     h.Step();
