@@ -3,8 +3,8 @@
 // for Setting::timeToHint seconds (then twice that, three times ...) or with
 // Setting::countFalseAnswerToHint wrong full rows opens the stuck dialog ("Dialogs/HintDialog"),
 // which offers a coin hint, a video hint or asking friends. Progress is a tile tapped towards
-// the row, an applied hint, a tap on the picture, the header's coin button and a closed stuck
-// dialog. While the dialog is open the level is paused.
+// the row, an applied hint, a tap on the picture, the header's coin button, a solved word and a
+// closed stuck dialog. While the dialog is open the level is paused.
 //
 // On each built level it also runs the level-start checks (promotions, the rate prompt) and
 // ends the screen's input lock taken when the level started.

@@ -108,10 +108,12 @@ Header& Header::Build(engine::Node& screen, UiBuilder& ui, ScreensControllers::S
     amount.Place({1, 0.5f}, {-14, 0}, {96, 64}, {1, 0.5f});
     header.CoinsText = amount.GetComponent<engine::Text>();
     header.CoinsText->SetAlignment(engine::Text::HAlign::Right);
-    // The pill pulses on every change of the balance; the amount changes at the pulse's peak.
+    // The amount pulses on every change of the balance and changes at the pulse's peak. The
+    // label pulses, not the pill: the pill is a button, whose press scale would fight a pulse.
     header.CoinsCounter = &coins.AddComponent<MoneyAmountText>();
     header.CoinsCounter->Label = header.CoinsText;
     header.CoinsCounter->MoneyAnimation = &coins.AddComponent<MoneyAnimationController>();
+    header.CoinsCounter->MoneyAnimation->AnimatedElement = &amount;
     return header;
 }
 

@@ -201,7 +201,7 @@ TEST_F(ShellScreens, TheCoinCounterFollowsTheBalance) {
     EXPECT_EQ(h.TextAt("Game/Header/Coins/Amount"), start);
     // Both counters pulse: 1.1 times over 0.2 s, the new amount shown at the peak, back to 1
     // over another 0.2 s.
-    engine::Node* pills[] = {h.Find("Main/Header/Coins"), h.Find("Game/Header/Coins")};
+    engine::Node* pills[] = {h.Find("Main/Header/Coins/Amount"), h.Find("Game/Header/Coins/Amount")};
     h.Context().Money()->SetMoney(1234);
     EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), start) << "the amount waits for the peak";
     int frames = 0;
@@ -230,8 +230,19 @@ TEST_F(ShellScreens, TheCoinCounterFollowsTheBalance) {
     EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), "9");
     EXPECT_EQ(h.TextAt("Game/Header/Coins/Amount"), "9");
     for (engine::Node* pill : pills) EXPECT_FLOAT_EQ(pill->LocalScale().x, 1.f);
-    // The counter opens the coin store; closing it frees the header.
-    h.Tap("Main/Header/Coins");
+    // The counter opens the coin store; closing it frees the header. Pressed in the middle of a
+    // pulse and held past its end, it comes back to its own size and the amount to its own.
+    engine::Node& pill = *h.Find("Main/Header/Coins");
+    const engine::Vec2 centre = pill.LocalToCanvas().Apply(pill.LocalRect().Center());
+    h.Context().Money()->SetMoney(11);
+    h.Step(6);
+    h.runtime->Input().PointerDown(centre);
+    h.Seconds(0.6);
+    h.runtime->Input().PointerUp(centre);
+    h.Step();
+    EXPECT_FLOAT_EQ(pill.LocalScale().x, 1.f);
+    EXPECT_FLOAT_EQ(pills[0]->LocalScale().x, 1.f);
+    EXPECT_EQ(h.TextAt("Main/Header/Coins/Amount"), "11");
     h.Seconds(0.4);
     ASSERT_NE(h.Find("Dialogs/BuyMoneyDialog"), nullptr);
     Back();
