@@ -194,10 +194,12 @@ std::vector<std::string> Files::ListDir(const std::string& path) {
 std::string Files::JoinPath(std::string_view base, std::string_view part) {
     while (!part.empty() && part.front() == '/') part.remove_prefix(1);
     if (base.empty()) return std::string(part);
-    std::string joined(base);
-    if (part.empty()) return joined;
-    if (joined.back() != '/') joined += '/';
-    joined += part;
+    const bool slash = !part.empty() && base.back() != '/';
+    std::string joined;
+    joined.reserve(base.size() + (slash ? 1 : 0) + part.size());
+    joined.append(base);
+    if (slash) joined += '/';
+    joined.append(part);
     return joined;
 }
 
