@@ -114,6 +114,7 @@ void PlayServiceController::OnGooglePlaySingIn(bool success) {
     if (SaveManager* save = ManagerSingletons->SaveManager()) save->SetIsSingIn(success);
     engine::Log::Write(Tag, std::string("sign-in ") + (success ? "succeeded" : "failed"));
     if (!success) {
+        _checked = false;
         OnLoadEnd.Invoke();
         return;
     }

@@ -59,6 +59,8 @@ public:
     GameState LocalSnapshot() const;
     ::GamePlatform& GamePlatform() { return *_platform; }
     bool IsChecking() const { return _checking; }
+    // Whether the cloud copy was read since the last sign-in (commits wait for it).
+    bool HasReadCloud() const { return _checked; }
 
     // Raised when the cloud check after a sign-in attempt has ended, in any way.
     engine::Event<> OnLoadEnd;
