@@ -12,7 +12,8 @@ constexpr AchievementRole Roles[] = {AchievementRole::FiveMinutes, AchievementRo
 
 GamePart CountTimeActiveGame::Part() {
     return GamePart{"play time", [](GamePartScene& scene) {
-                        auto& counter = scene.MainScreen.AddComponent<CountTimeActiveGame>();
+                        // On the scene root: play time counts on every screen.
+                        auto& counter = scene.SceneRoot.AddComponent<CountTimeActiveGame>();
                         counter.ManagerSingletons = &scene.Context;
                         counter.PlayService = scene.MainScreen.GetComponent<PlayServiceController>();
                         scene.AddInitialized(counter);

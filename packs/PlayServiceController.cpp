@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticAuthGpg.h"
+#include "analytics/EventAnalyticCloudSave.h"
 #include "config/AppSettings.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
@@ -113,6 +116,10 @@ bool PlayServiceController::ListReady() const { return Main && Main->IsLoaded() 
 void PlayServiceController::OnGooglePlaySingIn(bool success) {
     if (SaveManager* save = ManagerSingletons->SaveManager()) save->SetIsSingIn(success);
     engine::Log::Write(Tag, std::string("sign-in ") + (success ? "succeeded" : "failed"));
+    if (AnalyticsController* analytics = ManagerSingletons->Analytics()) {
+        analytics->Analytics().TrackProfile(EventAnalyticCloudSave(success));
+        analytics->Analytics().TrackEvent(EventAnalyticAuthGpg(success));
+    }
     if (!success) {
         _checked = false;
         OnLoadEnd.Invoke();

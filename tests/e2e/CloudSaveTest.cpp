@@ -9,6 +9,7 @@
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
 #include "engine/Files.h"
+#include "packs/CountTimeActiveGame.h"
 #include "packs/PlayServiceController.h"
 #include "persistence/GameState.h"
 #include "persistence/MoneyManager.h"
@@ -180,6 +181,25 @@ TEST_F(CloudSaveTest, AchievementsAndTheScoreReachTheCloudFolder) {
     EXPECT_EQ(games->Achievements().at("achievement_pack_bought"), 100);
     const std::string kept = engine::Files::ReadFile(cloud.Path("cloud/achievements.txt")).value_or("");
     EXPECT_NE(kept.find("achievement_pack_bought"), std::string::npos);
+}
+
+TEST_F(CloudSaveTest, PlayTimeUnlocksAMarkItStepsOverAndIsStoredInTheBackground) {
+    Install();
+    device->Restart([](GameApp& app) { app.Services().SaveManager->SetCountTimeActivityGame(294); });
+    engine::Node* scene = device->runtime->Canvas().Find("Scene");
+    ASSERT_NE(scene, nullptr);
+    auto* counter = scene->GetComponent<CountTimeActiveGame>();
+    ASSERT_NE(counter, nullptr);
+    counter->AddSecond = 7; // 294 + 7 steps over 300
+    SignIn();
+    auto* games = device->app->Services().LocalHandles.Games;
+    EXPECT_EQ(games->Achievements().count("achievement_five_minutes"), 0u);
+    device->Seconds(7.5);
+    EXPECT_EQ(counter->Count(), 301);
+    EXPECT_EQ(games->Achievements().count("achievement_five_minutes"), 1u);
+    EXPECT_EQ(games->Achievements().count("achievement_half_hour"), 0u);
+    device->runtime->SetPaused(true);
+    EXPECT_EQ(Save().CountTimeActivityGame(), 301);
 }
 
 } // namespace
