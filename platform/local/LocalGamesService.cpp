@@ -37,6 +37,7 @@ void LocalGamesService::ReadSavedGame(const std::string& name, std::function<voi
 
 void LocalGamesService::WriteSavedGame(const std::string& name, const std::string& data, const std::string& description,
                                        std::function<void(bool success)> done) {
+    ++_writes;
     if (_cloudMode == CloudMode::Never) return;
     const std::string path = PathOf(name, ".save");
     const bool ok = _signedIn && !path.empty() && _cloudMode == CloudMode::Ok && engine::Files::MakeDirs(_cloudDir) &&

@@ -32,6 +32,7 @@ public:
 
     bool Activated() const { return _activated; }
     int SignInCalls() const { return _signIns; }
+    int WriteCalls() const { return _writes; }
     void SetSignInSucceeds(bool succeeds) { _signInSucceeds = succeeds; }
     void SetCloudMode(CloudMode mode) { _cloudMode = mode; }
     const std::string& CloudDir() const { return _cloudDir; }
@@ -53,6 +54,7 @@ private:
     bool _signInSucceeds = true;
     CloudMode _cloudMode = CloudMode::Ok;
     int _signIns = 0;
+    int _writes = 0;
     mutable std::mutex _mutex;
     std::map<std::string, double> _achievements;
     std::map<std::string, long long> _scores;

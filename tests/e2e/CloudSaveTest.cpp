@@ -110,12 +110,16 @@ TEST_F(CloudSaveTest, ARestoreKeepsWhatWasBoughtHereAndSwitchesNoAdsBackOn) {
     Install();
     ASSERT_TRUE(engine::Files::MakeDirs(cloud.Path("cloud")));
     ASSERT_TRUE(engine::Files::WriteFileAtomic(cloud.Path("cloud/dateStateGame.save"),
-                                               "m;500;ad;1;pck;animals$ru-0#en-40#pt-0#de-0#es-0#fr-0#it-0#;v;40"));
+                                               "m;500;ad;1;pck;animals$ru-0#en-40#pt-0#de-0#es-0#fr-0#it-0#,"
+                                               "gone$en-5#;v;45"));
     Save().SetCurrentLevelPack("food", 4, "en", false);
     Save().SetActivityAppodeal(false);
     Money().SetMoneyNotSaveDate(20);
     Money().AddBoughtCoins(100);
+    auto* games = device->app->Services().LocalHandles.Games;
+    const int writes = games->WriteCalls();
     SignIn();
+    EXPECT_EQ(games->WriteCalls(), writes + 1); // one commit, of the whole restored state
     EXPECT_EQ(Money().Money(), 600); // the cloud's 500 and the 100 bought here, once
     EXPECT_EQ(Save().GetCurrentLevelPack("animals", "en"), 40);
     EXPECT_TRUE(Save().GetPurchasedPack("food"));
@@ -125,6 +129,9 @@ TEST_F(CloudSaveTest, ARestoreKeepsWhatWasBoughtHereAndSwitchesNoAdsBackOn) {
     const GameState now(CloudText());
     EXPECT_EQ(*now.Money(), 600);
     EXPECT_EQ(now.FindPack("food")->LevelIn("en"), 4);
+    // A pack this catalogue does not list stays in the cloud copy.
+    ASSERT_NE(now.FindPack("gone"), nullptr);
+    EXPECT_EQ(now.FindPack("gone")->LevelIn("en"), 5);
     EXPECT_EQ(Save().UnsyncedBoughtCoins(), 0);
     // Signing in again adds nothing twice.
     SignIn();
@@ -150,6 +157,31 @@ TEST_F(CloudSaveTest, FailuresLeaveTheGamePlayableAndSaveLater) {
     device->app->Services().LocalHandles.Set("games_cloud", "ok");
     SignIn();
     EXPECT_EQ(*GameState(CloudText()).Money(), 56);
+
+    // A failed write is retried by the next change.
+    device->app->Services().LocalHandles.Set("games_cloud", "fail");
+    Money().SetMoney(57);
+    device->Step(2);
+    EXPECT_EQ(*GameState(CloudText()).Money(), 56);
+    device->app->Services().LocalHandles.Set("games_cloud", "ok");
+    Money().SetMoney(58);
+    device->Step(2);
+    EXPECT_EQ(*GameState(CloudText()).Money(), 58);
+}
+
+TEST_F(CloudSaveTest, ACoinChangeDuringTheCheckIsSavedAfterIt) {
+    Install();
+    device->Paced = true; // the stand-in answers from a worker thread after real time
+    device->app->Services().LocalHandles.Set("service_delay", "0.2");
+    int ends = 0;
+    auto counting = Play().OnLoadEnd.Subscribe([&] { ++ends; });
+    Play().SignIn();
+    ASSERT_TRUE(device->RunUntil([&] { return Play().IsChecking(); }, 5));
+    Money().SetMoney(321);
+    EXPECT_EQ(CloudText(), "<none>"); // held while the check runs
+    ASSERT_TRUE(device->RunUntil([&] { return ends > 0; }, 5));
+    ASSERT_TRUE(device->RunUntil([&] { return CloudText() != "<none>"; }, 5));
+    EXPECT_EQ(*GameState(CloudText()).Money(), 321);
 }
 
 TEST_F(CloudSaveTest, ARestoreCutShortIsFinishedAtTheNextStart) {
