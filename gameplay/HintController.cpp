@@ -208,6 +208,9 @@ GamePart HintController::Part() {
                                                       else if (auto* r = engine::Runtime::Current())
                                                           r->Dispatcher().Enqueue(std::move(action));
                                                   }));
+        hints.Ads().OnRewardedWatched = [ctx] {
+            if (IPlayService* play = ctx->PlayService()) play->ReportAchievement(AchievementRole::RewardedWatched);
+        };
         hints.ShowOffer = [ctx] {
             DialogController* dialogs = ctx->DialogController;
             if (!dialogs || dialogs->IsDialogOpened()) return;

@@ -64,4 +64,24 @@ TEST_F(GamesServiceFlow, ASolvedLevelPostsTheScoreAndItsAchievement) {
     EXPECT_EQ(Games().Achievements().count("achievement_without_hints"), 1u);
 }
 
+TEST_F(GamesServiceFlow, AWatchedVideoAndAskingFriendsUnlockTheirAchievements) {
+    Play().SignIn();
+    h.Seconds(0.5);
+    OpenPack("animals");
+    Script("tap Game/Buttons/AskFriends\nwait 1\nback\nwait 1\n");
+    EXPECT_EQ(Games().Achievements().count("achievement_ask_friends"), 1u);
+    Script("set ads.rewarded available\nset ads.rewarded.result fail\nwait 0.2\ntap Game/Buttons/Video\nwait 2\n");
+    EXPECT_EQ(Games().Achievements().count("achievement_rewarded_video"), 0u);
+    Script("set ads.rewarded.result complete\nwait 0.2\ntap Game/Buttons/Video\nwait 1\n");
+    EXPECT_EQ(Games().Achievements().count("achievement_rewarded_video"), 1u);
+}
+
+TEST_F(GamesServiceFlow, StayingWhenAskedToQuitUnlocksItsAchievement) {
+    Play().SignIn();
+    WaitForMainScreen();
+    Script("back\nwait 0.8\ntap Dialogs/UniversalDialog/Content/ButtonTwo\nwait 0.8\n");
+    EXPECT_FALSE(h.runtime->QuitRequested());
+    EXPECT_EQ(Games().Achievements().count("achievement_stay"), 1u);
+}
+
 } // namespace
