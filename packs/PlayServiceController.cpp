@@ -262,7 +262,7 @@ long long PlayServiceController::Score() const {
     const SaveManager& save = *ManagerSingletons->SaveManager();
     long long score = 0;
     for (const auto& pack : Main->PacksManager()->Packs())
-        if (pack && pack->Purchased()) score += std::max(0, save.GetCurrentLevelPack(pack->Id()));
+        if (pack && pack->Purchased()) score += GameState::Weight(save.GetCurrentLevelPack(pack->Id()));
     return score;
 }
 

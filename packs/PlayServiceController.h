@@ -54,7 +54,8 @@ public:
     // When signed in: reports progress (0..100) of achievement id and passes the outcome to
     // callback. Signed out: nothing happens and callback is not called.
     void ReportProgress(const std::string& id, double progress, std::function<void(bool)> callback = {});
-    // The leaderboard score: the sum over the owned packs of the level in the current language.
+    // The leaderboard score: the sum over the owned packs of the level in the current language
+    // (a finished pack, level -1, counts 101, so finishing never lowers the score).
     long long Score() const;
     GameState LocalSnapshot() const;
     ::GamePlatform& GamePlatform() { return *_platform; }

@@ -209,6 +209,9 @@ TEST_F(CloudSaveTest, AchievementsAndTheScoreReachTheCloudFolder) {
     EXPECT_TRUE(answered);
     auto* games = device->app->Services().LocalHandles.Games;
     EXPECT_EQ(games->Scores().at(PlayServiceController::LeaderboardId), 5);
+    Save().SetCurrentLevelPack("food", -1, "en", false); // a finished pack counts in full
+    Play().ReportScore();
+    EXPECT_EQ(games->Scores().at(PlayServiceController::LeaderboardId), 5 + 101);
     EXPECT_EQ(games->Achievements().count("achievement_stay"), 0u);
     EXPECT_EQ(games->Achievements().at("achievement_pack_bought"), 100);
     const std::string kept = engine::Files::ReadFile(cloud.Path("cloud/achievements.txt")).value_or("");
