@@ -1,6 +1,7 @@
 // The games service in the running game: the settings dialog's achievements and leaderboard
 // (signing in first behind the loading view), and the level flow's reports.
 #include "e2e/FlowHarness.h"
+#include "engine/Files.h"
 #include "packs/PlayServiceController.h"
 #include "platform/local/LocalGamesService.h"
 #include "ui/IPlayService.h"
@@ -16,6 +17,10 @@ protected:
     SettingsDialog* Settings() {
         engine::Node* node = h.Find("Dialogs/SettingDialog");
         return node ? node->GetComponent<SettingsDialog>() : nullptr;
+    }
+    std::string MetricaLines() {
+        h.Seconds(0.3);
+        return engine::Files::ReadFile(h.Data("analytics_metrica.jsonl")).value_or("");
     }
     void OpenSettings() {
         WaitForMainScreen();
@@ -37,6 +42,7 @@ TEST_F(GamesServiceFlow, SignedOutTheButtonsSignInBehindTheLoadingViewThenOpenTh
     ASSERT_TRUE(h.RunUntil([&] { return !Settings()->IsLoading(); }, 5));
     h.Seconds(0.6);
     EXPECT_EQ(h.Find("Dialogs/AchievementsDialog"), nullptr);
+    EXPECT_NE(MetricaLines().find(R"("name":"auth_gpg","parameters":{"false":null})"), std::string::npos);
 
     // Signing in works: the achievements list opens once the cloud check has ended.
     h.app->Services().LocalHandles.Set("games_signin", "ok");
@@ -46,6 +52,9 @@ TEST_F(GamesServiceFlow, SignedOutTheButtonsSignInBehindTheLoadingViewThenOpenTh
     ASSERT_TRUE(h.RunUntil([&] { return h.Find("Dialogs/AchievementsDialog") != nullptr; }, 5));
     EXPECT_FALSE(Settings()->IsLoading());
     EXPECT_TRUE(Saves().IsSingIn());
+    const std::string lines = MetricaLines();
+    EXPECT_NE(lines.find(R"("name":"auth_gpg","parameters":{"true":null})"), std::string::npos);
+    EXPECT_NE(lines.find(R"("name":"cloud_save","type":"flag","value":true)"), std::string::npos);
     h.Seconds(0.6);
     EXPECT_NE(h.TextAt("Dialogs/AchievementsDialog/Content/Body").find("One more round: 100 %"), std::string::npos);
     Shot("achievements.png");
