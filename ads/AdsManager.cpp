@@ -48,6 +48,7 @@ void AdsManager::Finish(bool rewarded, std::function<void()> success, std::funct
         if (life.expired()) return;
         _showing = false;
         if (rewarded) {
+            if (OnRewardedWatched) OnRewardedWatched();
             if (success) success();
         } else if (failed) {
             failed();

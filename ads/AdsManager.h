@@ -37,6 +37,8 @@ public:
     // could not show or was closed early. Exactly one of them runs, once.
     void Show(const std::string& placement, std::function<void()> success, std::function<void()> failed = {});
     bool IsShowing() const { return _showing; }
+    // Heard after every rewarded video watched to its end (the games service's achievement).
+    std::function<void()> OnRewardedWatched;
 
     // The stand-in.
     void SetRewardedSource(RewardedSource source) { _source = source; }

@@ -104,6 +104,7 @@ bool GameApp::Start(std::string* error) {
 
     LocalPlatformOptions platform;
     platform.DataDir = data;
+    platform.CloudDir = _services.Settings.CloudDir;
     platform.Web = &_runtime.Web();
     platform.RemoteConfigUrl = _services.Settings.RemoteConfigUrl;
     platform.WebTimeoutSeconds = _services.Settings.WebTimeoutSeconds;

@@ -2,8 +2,11 @@
 
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
+#include "packs/CountTimeActiveGame.h"
 #include "packs/MainController.h"
+#include "packs/PlayServiceController.h"
 
 std::vector<GamePart> GameParts::Default() {
-    return {GameScreenBuilder::Part(), HintController::Part(), MainController::Part()};
+    return {GameScreenBuilder::Part(), HintController::Part(), MainController::Part(), PlayServiceController::Part(),
+            CountTimeActiveGame::Part()};
 }

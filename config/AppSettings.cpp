@@ -31,6 +31,7 @@ bool AppSettings::LoadText(const std::string& text, std::string* error) {
         else if (key == "ad_sdk_key" && v.is_string()) next.AdSdkKey = v.get<std::string>();
         else if (key == "analytics_key" && v.is_string()) next.AnalyticsKey = v.get<std::string>();
         else if (key == "store_url" && v.is_string()) next.StoreUrl = v.get<std::string>();
+        else if (key == "cloud_dir" && v.is_string()) next.CloudDir = v.get<std::string>();
         else if (key == "random_seed") {
             if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 0xFFFFFFFFll) {
                 if (error) *error = "settings file: random_seed must be a whole number from 0 to 4294967295";

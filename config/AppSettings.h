@@ -16,6 +16,9 @@ struct AppSettings {
     std::string AdSdkKey;
     std::string AnalyticsKey;
     std::string StoreUrl;
+    // The games-service stand-in's cloud folder; empty: "cloud" inside the data folder. Two
+    // data folders with one cloud folder play two devices of one account.
+    std::string CloudDir;
     // Fixes the game's random sources, so a scripted run repeats exactly (demos, checks).
     std::optional<uint32_t> RandomSeed;
     // Remote values forced by the deployment: key -> JSON text of the value.

@@ -32,6 +32,7 @@
 #include "picture/PictureController.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/Header.h"
+#include "ui/IPlayService.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/PoolController.h"
 #include "ui/Sounds.h"
@@ -154,6 +155,19 @@ GameScreenBuilder& GameScreenBuilder::Build(GamePartScene& scene) {
     anim.answerElement = &answerArea;
     auto& controller = game.AddComponent<GameController>();
     controller.ManagerSingletons = &context;
+    // The level flow's reports go to the games service.
+    ManagerSingletons* reportsTo = &context;
+    controller.ReportScore = [reportsTo] {
+        if (IPlayService* play = reportsTo->PlayService()) play->ReportScore();
+    };
+    controller.ReportAchievement = [reportsTo](GameController::Achievement achievement) {
+        IPlayService* play = reportsTo->PlayService();
+        if (!play) return;
+        play->ReportAchievement(achievement == GameController::Achievement::SolvedWithoutHints ? AchievementRole::SolvedWithoutHints
+                                : achievement == GameController::Achievement::PackDoneMainLanguage
+                                    ? AchievementRole::PackDoneMainLanguage
+                                    : AchievementRole::PackDoneOtherLanguage);
+    };
     controller.HeaderTitleController = context.GameHeader;
     controller.BodyPanelElement = &game;
     controller.CharsGrid = &grid;
@@ -233,6 +247,9 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
     };
     services.TakeModeLoop = [sounds](GameModeController::GameMode mode) { return sounds ? sounds->GetClip(mode) : nullptr; };
     ManagerSingletons* contextPtr = &context;
+    services.ReportSolvedWithoutTaps = [contextPtr] {
+        if (IPlayService* play = contextPtr->PlayService()) play->ReportAchievement(AchievementRole::AllFreeTapsPaid);
+    };
     services.ReportPictureTap = [contextPtr](const PictureTapReport& tap) {
         AnalyticsController* analytics = contextPtr->Analytics();
         if (!analytics) return;

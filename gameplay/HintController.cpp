@@ -13,6 +13,7 @@
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "ui/DialogController.h"
+#include "ui/IPlayService.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 
@@ -208,6 +209,9 @@ GamePart HintController::Part() {
                                                       else if (auto* r = engine::Runtime::Current())
                                                           r->Dispatcher().Enqueue(std::move(action));
                                                   }));
+        hints.Ads().OnRewardedWatched = [ctx] {
+            if (IPlayService* play = ctx->PlayService()) play->ReportAchievement(AchievementRole::RewardedWatched);
+        };
         hints.ShowOffer = [ctx] {
             DialogController* dialogs = ctx->DialogController;
             if (!dialogs || dialogs->IsDialogOpened()) return;
@@ -225,6 +229,10 @@ GamePart HintController::Part() {
         buttons.gameController = flow;
         buttons.hintController = &hints;
         buttons.managerSingletons = &context;
+        ManagerSingletons* reportsTo = &context;
+        buttons.ReportShareAchievement = [reportsTo] {
+            if (IPlayService* play = reportsTo->PlayService()) play->ReportAchievement(AchievementRole::AskFriends);
+        };
         ButtonHint& coin = ButtonHint::Build(*panel, ui, text("game_button_hint"), {ButtonWidth, ButtonHeight});
         coin.GetNode().Place({0.5f, 0.5f}, {-1.5f * step, 0}, {ButtonWidth, ButtonHeight});
         buttons.buttonHintCoin = &coin;

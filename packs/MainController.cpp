@@ -36,6 +36,7 @@
 #include "ui/DialogController.h"
 #include "ui/Header.h"
 #include "ui/IGameFlow.h"
+#include "ui/IPlayService.h"
 #include "ui/LoadPackSpriteController.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/PoolController.h"
@@ -319,6 +320,8 @@ void MainController::OnSuccessLoad(const std::string& packId) {
         context.DialogController->ShowErrorDialogController("error_dialog_title", "not_money_info");
         return;
     }
+    if (result.Kind == PackPurchase::Outcome::Bought && result.Price > 0)
+        if (IPlayService* play = context.PlayService()) play->ReportAchievement(AchievementRole::PackBought);
     if (result.Kind == PackPurchase::Outcome::Bought)
         if (AnalyticsController* analytics = context.Analytics()) {
             IAnalyticsManager& records = analytics->Analytics();
@@ -428,7 +431,11 @@ void MainController::Back() {
         auto release = [lock] { lock->NotPressed(); };
         context->DialogController->ShowUniversalDialog(
             "exit", true, "exit_dialog_title", "exit_dialog_content", "exit_button_yes",
-            [context] { context->Runtime().Quit(); }, "exit_button_no", {}, {}, release);
+            [context] { context->Runtime().Quit(); }, "exit_button_no",
+            [context] {
+                if (IPlayService* play = context->PlayService()) play->ReportAchievement(AchievementRole::StayInGame);
+            },
+            {}, release);
     });
 }
 

@@ -23,3 +23,10 @@ void MoneyManager::SetMoney(int64_t money) {
 }
 
 void MoneyManager::SetMoneyNotSaveDate(int64_t money) { Write(money); }
+
+void MoneyManager::AddBoughtCoins(int64_t coins) {
+    if (coins <= 0) return;
+    const int64_t unsynced = std::clamp<int64_t>(int64_t{_saveManager.UnsyncedBoughtCoins()} + coins, 0, INT_MAX);
+    _saveManager.SetUnsyncedBoughtCoins(static_cast<int>(unsynced));
+    SetMoney(int64_t{Money()} + coins);
+}

@@ -22,6 +22,9 @@ public:
     void SetMoney(int64_t money);
     // The same without the cloud save: used when a cloud snapshot is applied.
     void SetMoneyNotSaveDate(int64_t money);
+    // Credits coins bought in the store: adds them to the balance (with a cloud save) and to
+    // the record of purchases the cloud has not seen yet.
+    void AddBoughtCoins(int64_t coins);
 
     // Raised after every write of the balance.
     engine::Event<> OnMoneyUpdate;

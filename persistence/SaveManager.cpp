@@ -48,6 +48,8 @@ constexpr const char* LastRewardedTimeKey = "_LastRewardedTimeKey";
 constexpr const char* IsActiveRewardedKey = "_IsActiveRewarded";
 constexpr const char* IsShownConsentKey = "_IsShownConsentKey";
 constexpr const char* LastRejectConsentKey = "_LastRejectConsentTimeKey";
+constexpr const char* UnsyncedBoughtCoinsKey = "_unsyncedBoughtCoins";
+constexpr const char* PendingRestoreKey = "_pendingCloudRestore";
 constexpr const char* LastCountryCodeKey = "_LastCountryCodeKey";
 constexpr const char* InstallationDateKey = "_installationDate";
 constexpr const char* RetentionIndexKey = "_currentRetentionIndex";
@@ -340,6 +342,15 @@ std::optional<DateTime> SaveManager::LastRejectConsentTime() const { return Read
 void SaveManager::SetLastRejectConsentTime(std::optional<DateTime> value) {
     if (value) WriteDate(LastRejectConsentKey, *value);
     else _prefs.DeleteKey(LastRejectConsentKey);
+}
+
+int SaveManager::UnsyncedBoughtCoins() const { return ReadInt(UnsyncedBoughtCoinsKey, 0); }
+void SaveManager::SetUnsyncedBoughtCoins(int value) { WriteInt(UnsyncedBoughtCoinsKey, value); }
+
+std::string SaveManager::PendingRestore() const { return ReadText(PendingRestoreKey, ""); }
+void SaveManager::SetPendingRestore(const std::string& snapshot) {
+    if (!snapshot.empty()) WriteText(PendingRestoreKey, snapshot);
+    else _prefs.DeleteKey(PendingRestoreKey);
 }
 
 void SaveManager::SetNextDateBonus(DateTime value) { WriteDate(BonusKey, value); }

@@ -74,6 +74,10 @@ public:
     void SetCurrentRetentionIndex(int value);
     // The coin balance; written only through MoneyManager.
     int MoneyAmount() const;
+    // Coins bought in the store on this device since the last cloud commit (a restore adds
+    // them to the cloud's balance, so a purchase is never lost to an older cloud copy).
+    int UnsyncedBoughtCoins() const;
+    void SetUnsyncedBoughtCoins(int value);
 
     // --- flags -----------------------------------------------------------------------------
     bool SoundActivity() const;
@@ -113,6 +117,10 @@ public:
     void SetSessionCode(const std::string& value);
     std::string LastCountryCode() const;
     void SetLastCountryCode(const std::string& value);
+    // The snapshot text of a cloud restore being applied; kept until the restore is whole,
+    // so one cut short (a crash, a kill) is applied again at the next start. Empty deletes it.
+    std::string PendingRestore() const;
+    void SetPendingRestore(const std::string& snapshot);
     std::string EventConfig() const;
     void SetEventConfig(const std::string& value);
     std::string EventNewConfig() const;

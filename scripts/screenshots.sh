@@ -70,4 +70,41 @@ quit
 SCRIPT
 "$BUILD_DIR/glimmo" --headless --data-dir "$WORK/data-main" --script "$WORK/main.txt" --screenshot-dir "$OUT" \
   > "$WORK/log-main.txt" 2>&1 || { echo "main walk stopped:"; tail -3 "$WORK/log-main.txt"; }
+# The settings dialog with the games service's buttons, and its achievements list after the
+# sign-in (the cloud folder is the walk's own).
+cat > "$WORK/games.txt" <<'SCRIPT'
+ready
+wait 1
+solve
+wait 1.5
+tap Game/Continue
+wait 1
+tap Game/Header/BackAndPack/Back
+wait 1
+tap Main/Header/TitleAndSetting/Settings
+wait 0.8
+shot settings-dialog.png
+tap Dialogs/SettingDialog/Content/Achievements
+wait 1.5
+tap Dialogs/AchievementsDialog/Content/Ok
+wait 0.8
+tap Dialogs/SettingDialog/Content/Close
+wait 0.8
+tap Main/Row/Content/Card0/Face
+wait 1
+tap Main/Progress/Panel/Play
+wait 1.5
+solve
+wait 2
+tap Game/Header/BackAndPack/Back
+wait 1.5
+tap Main/Header/TitleAndSetting/Settings
+wait 0.8
+tap Dialogs/SettingDialog/Content/Achievements
+wait 1.5
+shot achievements.png
+quit
+SCRIPT
+"$BUILD_DIR/glimmo" --headless --data-dir "$WORK/data-games" --script "$WORK/games.txt" --screenshot-dir "$OUT" \
+  > "$WORK/log-games.txt" 2>&1 || { echo "games-service walk stopped:"; tail -3 "$WORK/log-games.txt"; }
 ls "$OUT"

@@ -129,16 +129,8 @@ void ManagerSingletons::Initialized() {
 }
 
 void ManagerSingletons::InitServices() {
+    // The games-service part activates the platform and signs in (it hears the result).
     for (auto& install : _installers) install(*this);
-    PlatformServices& platform = Platform();
-    if (platform.Games) {
-        platform.Games->Activate();
-        if (SaveManager() && SaveManager()->IsSingIn()) {
-            platform.Games->SignIn([](bool ok) {
-                engine::Log::Write("ManagerSingletons", std::string("games service sign-in ") + (ok ? "succeeded" : "failed"));
-            });
-        }
-    }
 }
 
 void ManagerSingletons::TrackDialogEvent(const std::string& name, const std::string& pack, bool shown) {

@@ -5,7 +5,7 @@
 // Initialized(), first in the start-up walk, builds the services in their fixed order:
 // keyed state storage, remote values, (purchases), the preferences gateway and the coin
 // balance, the remote-value synchroniser, then the services of the later screens (each
-// installed by its game part), and the games-service sign-in.
+// installed by its game part; the games service's part signs in).
 //
 // Later subsystems register themselves here: the level flow with SetGameFlow, the main screen
 // with SetMainScreen, the advertising layer's banner with SetAdBanner; SetLocaleProvider
@@ -43,6 +43,7 @@ class LocalizeManager;
 class Header;
 class IAdBanner;
 class IPackPictures;
+class IPlayService;
 class IGameFlow;
 class IMainScreen;
 class MainThreadDispatcher;
@@ -116,6 +117,9 @@ public:
         _locale = std::move(provider);
     }
     void SetAdBanner(IAdBanner* banner) { _banner = banner; }
+    // The games service as the dialogs see it (null until its part registers).
+    void SetPlayService(IPlayService* service) { _playService = service; }
+    IPlayService* PlayService() const { return _playService; }
 
     // The interface text of a localization key (the key itself before the tables are in).
     std::string LocaleString(const std::string& key) const;
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<PlatformBanner> _platformBanner;
     std::unique_ptr<IPackPictures> _packPictures;
     IAdBanner* _banner = nullptr;
+    IPlayService* _playService = nullptr;
     std::function<std::string(const std::string&)> _locale;
     std::vector<std::function<void(ManagerSingletons&)>> _installers;
     GameRandom _ownRandom; // until Configure hands in the run's

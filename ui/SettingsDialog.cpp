@@ -12,6 +12,8 @@
 #include "ui/DialogController.h"
 #include "ui/DialogFrame.h"
 #include "ui/IMainScreen.h"
+#include "ui/IPlayService.h"
+#include "ui/LoadingView.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 #include "ui/UiBuilder.h"
@@ -63,6 +65,8 @@ void SettingsDialog::SetUp(std::function<void()> close) {
     std::vector<DialogFrame::ButtonSpec> buttons = {
         {"Sound", SoundLabel(), P::Primary, [this] { Sound(!(ManagerSingletons->Sounds && ManagerSingletons->Sounds->Activity())); }},
         {"Language", "", P::Info, [this] { OnLanguageClick(); }},
+        {"Achievements", context.LocaleString("setting_achievements"), P::Success, [this] { OnAchievementsClick(); }},
+        {"Leaderboard", context.LocaleString("setting_leaderboard"), P::Success, [this] { OnLeaderClick(); }},
         {"PlayerId", id, P::Frame, {}},
     };
     DialogFrame::Layout(*this, context.Ui(), context.LocaleString("setting_title"),
@@ -104,6 +108,11 @@ void SettingsDialog::SetUp(std::function<void()> close) {
         ClipboardTextController* clipPtr = &clip;
         idNode->GetComponent<engine::Button>()->OnClick.SubscribeForever([clipPtr] { clipPtr->OnClick(); });
     }
+    // The loading view covers the card while the games service signs in and reads the cloud.
+    if (engine::Node* card = ContentElement; card && !card->FindChild("Loading"))
+        _loading = &LoadingView::Build(*card, context.Ui(), context.LocaleString("loading"));
+    if (IPlayService* play = context.PlayService())
+        _subscriptions += play->LoadEnd().Subscribe([this] { OnLoadEnd(); });
     RefreshTexts();
     if (::LanguageManager* languages = context.LanguageManager())
         _subscriptions += languages->OnCurrentLanguageChange.Subscribe([this] { RefreshTexts(); });
@@ -118,6 +127,8 @@ void SettingsDialog::RefreshTexts() {
     };
     set("Sound", SoundLabel());
     set("Credits", context.LocaleString("setting_credits"));
+    set("Achievements", context.LocaleString("setting_achievements"));
+    set("Leaderboard", context.LocaleString("setting_leaderboard"));
     std::string language;
     if (::LanguageManager* languages = context.LanguageManager()) language = languages->InterfaceLanguageName();
     set("Language", context.LocaleString("setting_language") + ": " + language);
@@ -146,6 +157,40 @@ void SettingsDialog::OnLanguageClick() {
         SequenceInterrupter.NotPressed();
     });
 }
+
+void SettingsDialog::OnAchievementsClick() { OpenGamesView(false); }
+void SettingsDialog::OnLeaderClick() { OpenGamesView(true); }
+
+void SettingsDialog::OpenGamesView(bool leaderboard) {
+    SequenceInterrupter.ButtonInPressed([this, leaderboard] {
+        ::ManagerSingletons& context = *ManagerSingletons;
+        if (context.Sounds) context.Sounds->OkOnClick();
+        IPlayService* play = context.PlayService();
+        if (play && play->IsSignedIn()) {
+            if (leaderboard) play->ShowLeaderboard();
+            else play->ShowAchievements();
+        } else if (play) {
+            // Signed out: sign in first; the view asked for opens once the sign-in and the
+            // cloud check have ended, if the sign-in succeeded.
+            _pendingView = leaderboard ? PendingView::Leaderboard : PendingView::Achievements;
+            if (_loading) _loading->Show();
+            play->SignIn();
+        }
+        SequenceInterrupter.NotPressed();
+    });
+}
+
+void SettingsDialog::OnLoadEnd() {
+    if (_loading) _loading->Hide();
+    const PendingView pending = _pendingView;
+    _pendingView = PendingView::None;
+    IPlayService* play = ManagerSingletons->PlayService();
+    if (!play || !play->IsSignedIn() || pending == PendingView::None) return;
+    if (pending == PendingView::Leaderboard) play->ShowLeaderboard();
+    else play->ShowAchievements();
+}
+
+bool SettingsDialog::IsLoading() const { return _loading && _loading->IsShowing(); }
 
 void SettingsDialog::Close(bool fromController) {
     PlayCloseSound();

@@ -2,7 +2,9 @@
 // The settings dialog ("Dialogs/SettingDialog"), opened by the header's settings button: the
 // application and catalogue versions ("Content/Body", "v 0.1.0(1.0.0)"), the sound switch
 // ("Content/Sound"), the language choice ("Content/Language", labelled with the language in
-// use) and the player's id ("Content/PlayerId"), which a tap copies.
+// use), the games service's achievements and leaderboard ("Content/Achievements",
+// "Content/Leaderboard"; signed out, they sign in first behind the loading view
+// "Content/Loading") and the player's id ("Content/PlayerId"), which a tap copies.
 #include <functional>
 #include <string>
 
@@ -12,6 +14,7 @@
 namespace engine {
 class Text;
 }
+class LoadingView;
 
 // Copies the player id's text and plays "copied" on the label, then the id again.
 class ClipboardTextController : public engine::Component {
@@ -37,12 +40,21 @@ public:
     void Close(bool fromController) override;
     void Sound(bool value);
     void OnLanguageClick();
+    void OnAchievementsClick();
+    void OnLeaderClick();
+    // Whether the loading view shows (until the games service's loading ends).
+    bool IsLoading() const;
 
     static std::string VersionText(const std::string& appVersion, const std::string& catalogueVersion);
 
 private:
     std::string SoundLabel() const;
     void RefreshTexts();
+    void OpenGamesView(bool leaderboard);
+    void OnLoadEnd();
+    enum class PendingView { None, Achievements, Leaderboard };
     std::function<void()> _close;
+    LoadingView* _loading = nullptr;
+    PendingView _pendingView = PendingView::None;
     engine::Subscriptions _subscriptions;
 };

@@ -36,7 +36,9 @@ LocalPlatform LocalPlatform::Create(const LocalPlatformOptions& options, Platfor
     handles.Store = store.get();
     services.Store = std::move(store);
 
-    std::string cloud = options.DataDir.empty() ? std::string("cloud") : engine::Files::JoinPath(options.DataDir, "cloud");
+    std::string cloud = !options.CloudDir.empty() ? options.CloudDir
+                        : options.DataDir.empty()  ? std::string("cloud")
+                                                   : engine::Files::JoinPath(options.DataDir, "cloud");
     auto games = std::make_unique<LocalGamesService>(cloud);
     handles.Games = games.get();
     services.Games = std::move(games);
@@ -44,7 +46,7 @@ LocalPlatform LocalPlatform::Create(const LocalPlatformOptions& options, Platfor
 }
 
 std::vector<std::string> LocalPlatform::SettingNames() {
-    return {"consent", "notifications", "ads_init", "games_signin", "service_delay"};
+    return {"consent", "notifications", "ads_init", "games_signin", "games_cloud", "service_delay"};
 }
 
 std::string LocalPlatform::Set(const std::string& name, const std::string& value) {
@@ -74,6 +76,13 @@ std::string LocalPlatform::Set(const std::string& name, const std::string& value
     if (name == "games_signin" && Games) {
         if (value == "ok") Games->SetSignInSucceeds(true);
         else if (value == "fail") Games->SetSignInSucceeds(false);
+        else return bad();
+        return "";
+    }
+    if (name == "games_cloud" && Games) {
+        if (value == "ok") Games->SetCloudMode(LocalGamesService::CloudMode::Ok);
+        else if (value == "fail") Games->SetCloudMode(LocalGamesService::CloudMode::Fail);
+        else if (value == "never") Games->SetCloudMode(LocalGamesService::CloudMode::Never);
         else return bad();
         return "";
     }

@@ -18,6 +18,7 @@ class LocalStoreService;
 
 struct LocalPlatformOptions {
     std::string DataDir;          // notification state and the local cloud live here
+    std::string CloudDir;         // the games service's cloud folder; default {DataDir}/cloud
     engine::WebClient* Web = nullptr;
     std::string RemoteConfigUrl;
     double WebTimeoutSeconds = 30;
@@ -38,6 +39,7 @@ public:
     // Script settings. Names and values:
     //   consent accept|refuse|error|never   notifications allow|deny|never
     //   ads_init ok|fail|never               games_signin ok|fail
+    //   games_cloud ok|fail|never (the saved-game read and write)
     //   service_delay SECONDS (every stand-in answers that late, from a worker thread)
     // Returns an error text, or "" when the setting was applied.
     std::string Set(const std::string& name, const std::string& value);

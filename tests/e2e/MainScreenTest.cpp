@@ -21,7 +21,10 @@
 #include "packs/PackTestSupport.h"
 #include "packs/PackView.h"
 #include "packs/ProgressController.h"
+#include "persistence/GameState.h"
 #include "persistence/MoneyManager.h"
+#include "platform/local/LocalGamesService.h"
+#include "ui/IPlayService.h"
 #include "persistence/SaveManager.h"
 #include "support/LocalHttpServer.h"
 #include "ui/Header.h"
@@ -185,6 +188,21 @@ TEST_F(MainScreenTest, BuyingAtExactlyTheBalanceDownloadsThenChargesThenOpens) {
     // Play hands the pack to the level flow.
     H.Tap("Main/Progress/Panel/Play");
     ASSERT_TRUE(H.RunUntil([this] { return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Game; }, 3));
+}
+
+TEST_F(MainScreenTest, ABoughtPackUnlocksItsAchievementAndReachesTheCloud) {
+    StartWithCatalogue(150);
+    H.Context().PlayService()->SignIn();
+    H.Seconds(0.5);
+    ASSERT_TRUE(H.Context().PlayService()->IsSignedIn());
+    Buy("garden");
+    ASSERT_TRUE(H.RunUntil([this] { return Save().GetPurchasedPack("garden"); }, 6));
+    H.Seconds(0.3);
+    auto* games = H.app->Services().LocalHandles.Games;
+    EXPECT_EQ(games->Achievements().count("achievement_pack_bought"), 1u);
+    const GameState cloud(engine::Files::ReadFile(H.Data("cloud/dateStateGame.save")).value_or(""));
+    EXPECT_NE(cloud.FindPack("garden"), nullptr);
+    EXPECT_EQ(*cloud.Money(), 0);
 }
 
 TEST_F(MainScreenTest, NotEnoughCoinsOpensTheCoinStoreAndDownloadsNothing) {
