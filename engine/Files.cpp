@@ -194,10 +194,14 @@ std::vector<std::string> Files::ListDir(const std::string& path) {
 std::string Files::JoinPath(std::string_view base, std::string_view part) {
     while (!part.empty() && part.front() == '/') part.remove_prefix(1);
     if (base.empty()) return std::string(part);
-    std::string joined(base);
+    // Built by appending into a reserved buffer: copying base into a fresh string and growing
+    // it trips GCC 12's array-bounds check when base is a long compile-time constant.
+    std::string joined;
+    joined.reserve(base.size() + 1 + part.size());
+    joined.append(base);
     if (part.empty()) return joined;
-    if (joined.back() != '/') joined += '/';
-    joined += part;
+    if (joined.back() != '/') joined.push_back('/');
+    joined.append(part);
     return joined;
 }
 

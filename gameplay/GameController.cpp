@@ -231,6 +231,8 @@ void GameController::SetIsShowingTutorial(bool showing) {
 }
 
 bool GameController::IsEventPack() const {
+    if (_weeklyEventController.IsEventPack && !CurrentPack.Id.empty())
+        return _weeklyEventController.IsEventPack(CurrentPack.Id);
     if (!_weeklyEventController.CurrentPackId || CurrentPack.Id.empty()) return false;
     return _weeklyEventController.CurrentPackId() == CurrentPack.Id;
 }

@@ -64,6 +64,8 @@ public:
         std::function<bool()> IsRandomPack;
         // A level of the mixed plan by position: the level (renumbered) and its source pack.
         std::function<std::optional<std::pair<Level, std::string>>(int levelNumber)> PlanLevel;
+        // Whether a pack is one of the event configuration's (the week's own when unset).
+        std::function<bool(const std::string& packId)> IsEventPack;
     };
 
     // The games service's reports by role (wired by the cloud-save service).

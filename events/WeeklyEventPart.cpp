@@ -1,0 +1,193 @@
+#include "events/WeeklyEventPart.h"
+
+#include <cctype>
+
+#include "analytics/AnalyticKeys.h"
+#include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticEarnCoins.h"
+#include "analytics/EventAnalyticResourceCoins.h"
+#include "config/RemoteConfig.h"
+#include "economy/MoneyAnimView.h"
+#include "engine/Files.h"
+#include "engine/Text.h"
+#include "events/StageRewardController.h"
+#include "events/TimeFormatter.h"
+#include "events/WeeklyEventController.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameScreenBuilder.h"
+#include "gameplay/PraiseView.h"
+#include "localization/LanguageManager.h"
+#include "model/Setting.h"
+#include "packs/MainController.h"
+#include "packs/Pack.h"
+#include "packs/PackManager.h"
+#include "packs/PacksManager.h"
+#include "packs/PackView.h"
+#include "packs/ScrollPackController.h"
+#include "persistence/MoneyManager.h"
+#include "persistence/SaveManager.h"
+#include "ui/AppServices.h"
+#include "ui/ColorsPaletteController.h"
+#include "ui/ManagerSingletons.h"
+#include "ui/UiBuilder.h"
+
+namespace {
+using P = ColorsPaletteController;
+WeeklyEventPart* g_current = nullptr;
+constexpr double CardRefreshSeconds = 5;
+
+std::string ModeKey(GameModeController::GameMode mode) {
+    std::string name(GameModeController::Name(mode));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "event_mode_" + name;
+}
+} // namespace
+
+WeeklyEventPart* WeeklyEventPart::Current() { return g_current; }
+
+WeeklyEventPart::~WeeklyEventPart() {
+    if (g_current == this) g_current = nullptr;
+}
+
+GamePart WeeklyEventPart::Part() {
+    return GamePart{"weekly event", [](GamePartScene& scene) {
+                        auto* main = scene.MainScreen.GetComponent<MainController>();
+                        if (!main) return;
+                        auto* flow = scene.GameScreen.GetComponent<GameController>();
+                        auto* builder = scene.GameScreen.GetComponent<GameScreenBuilder>();
+                        auto& part = scene.MainScreen.AddComponent<WeeklyEventPart>();
+                        part.Bind(scene.Context, *main, flow, builder ? builder->MoneyAnim() : nullptr);
+                        if (engine::Node* praiseNode = scene.GameScreen.FindChild("Praise"))
+                            if (auto* praise = praiseNode->GetComponent<PraiseView>()) {
+                                WeeklyEventPart* p = &part;
+                                praise->IsStageReward = [p](int level) {
+                                    if (!p->_stageRewards || !p->_flow) return false;
+                                    return p->_stageRewards->StageReward(level, p->_flow->IsEventPack(), p->_flow->IsReusingPack())
+                                        .has_value();
+                                };
+                            }
+                    }};
+}
+
+void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, GameController* flow, MoneyAnimView* coins) {
+    g_current = this;
+    _context = &context;
+    _main = &main;
+    _flow = flow;
+    _coins = coins;
+    _stageRewards = std::make_unique<StageRewardController>(context.Setting->stageRewards);
+    if (_coins) _subscriptions += _coins->OnAnimSuccess.Subscribe([this] { PayStageReward(); });
+
+    main.MakeWeeklyPack = [this](PacksManager&) -> std::shared_ptr<Pack> {
+        ::ManagerSingletons& ctx = *_context;
+        WeeklyEventController::Options options;
+        options.Save = ctx.SaveManager();
+        options.Clock = ctx.Services().Clock;
+        options.Random = &ctx.SharedRandom();
+        options.Settings = &ctx.Setting->gameSettings;
+        options.Views = _main->Lists();
+        options.TemplateText = engine::Files::ReadFile(engine::Files::JoinPath(engine::Files::ResourcesDir(),
+                                                                               "weeklyConfigTemp.json"))
+                                   .value_or("");
+        _event = std::make_unique<WeeklyEventController>(std::move(options));
+        _event->OnInstalled = [this] { RefreshCard(); };
+        if (PackManager* downloads = _main->Downloads())
+            _subscriptions += downloads->OnLoadDone.Subscribe([this](const std::string& id) {
+                if (_event) _event->CheckNextLoading(id);
+            });
+        // Old event packs come down one after another, through the main screen's dialogs.
+        _event->RefreshOldPacks = [this](std::vector<LoadEventJson::PackInfo> packs) {
+            for (const auto& entry : packs)
+                if (_event && _main && _event->WeeklyPack() && entry.name == _event->WeeklyPack()->Id()) {
+                    _event->WeeklyPack()->SetNotLoad(true);
+                    _main->LoadPack(*_event->WeeklyPack());
+                    return;
+                }
+        };
+        if (ScrollPackController* lists = _main->Lists())
+            _subscriptions += lists->OnClickPack.Subscribe([this](bool owned, const std::string& id) {
+                if (owned && _event && _event->IsEventPack(id) && _event->TimeManager().IsNextWeek()) _event->CheckUpdate();
+            });
+        if (::RemoteConfig* remote = ctx.remoteConfig())
+            _subscriptions += remote->OnConfigUpdated.Subscribe([this, remote] {
+                if (_stageRewards) _stageRewards->SetTable(remote->EventReward());
+                if (_event) _event->CheckRemoteConfig(remote->EventConfig());
+            });
+        if (::LanguageManager* languages = ctx.LanguageManager())
+            _subscriptions += languages->OnCurrentLanguageChange.Subscribe([this] { RefreshCard(); });
+        if (_flow) {
+            WeeklyEventController* event = _event.get();
+            GameController::EventSource source;
+            source.CurrentPackId = [event] { return event->WeeklyPack() ? event->WeeklyPack()->Id() : std::string(); };
+            source.EventMode = [event] { return event->EventMode(); };
+            source.IsRandomPack = [event] { return event->IsRandomPack(); };
+            source.PlanLevel = [event](int n) -> std::optional<std::pair<Level, std::string>> {
+                auto level = event->GetRandomLevel(n);
+                auto pack = event->GetRandomPackId(n);
+                if (!level || !pack) return std::nullopt;
+                return std::pair{*level, *pack};
+            };
+            source.IsEventPack = [event](const std::string& id) { return event->IsEventPack(id); };
+            _flow->SetEventController(std::move(source));
+        }
+        _nextRefresh = 1;
+        return _event->WeeklyPack();
+    };
+}
+
+void WeeklyEventPart::PayStageReward() {
+    if (!_flow || !_stageRewards || !_context) return;
+    const std::optional<int> value =
+        _stageRewards->StageReward(_flow->LevelNumber, _flow->IsEventPack(), _flow->IsReusingPack());
+    if (!value) return;
+    ::ManagerSingletons& ctx = *_context;
+    const int coins = StageRewardController::Coins(*value, ctx.Setting->starToMoney);
+    // Credited now: the flight only shows it, so a kill mid-flight loses nothing.
+    if (::MoneyManager* money = ctx.Money()) money->SetMoney(static_cast<int64_t>(money->Money()) + coins);
+    if (_coins) _coins->AddCoins(*value, [] {});
+    if (AnalyticsController* analytics = ctx.Analytics()) {
+        const char* place = _flow->IsTutorialPack ? AnalyticKeys::PlaceTutorial
+                            : _flow->IsEventPack() ? AnalyticKeys::PlaceEvent
+                                                   : AnalyticKeys::PlaceUsual;
+        analytics->Analytics().TrackEvent(
+            EventAnalyticEarnCoins(AnalyticKeys::CoreGameplay, AnalyticKeys::StageReward, coins, std::string(place)));
+        analytics->Analytics().TrackResource(
+            EventAnalyticResourceCoins(false, AnalyticKeys::CoreGameplay, AnalyticKeys::StageReward, coins));
+    }
+}
+
+void WeeklyEventPart::RefreshCard() {
+    if (!_event || !_context) return;
+    const std::shared_ptr<Pack>& pack = _event->WeeklyPack();
+    if (!pack || !pack->View() || !pack->View()->Face) return;
+    engine::Node& face = *pack->View()->Face;
+    ::ManagerSingletons& ctx = *_context;
+    UiBuilder& ui = ctx.Ui();
+    engine::Node* timer = face.Find("EventBadge/EventTimer");
+    if (!timer) {
+        engine::Node& badge = ui.Card(face, "EventBadge", P::Accent, 18);
+        badge.Place({1, 1}, {-12, -12}, {96, 44}, {1, 1});
+        timer = &ui.Label(badge, "EventTimer", "", UiBuilder::Caption, P::Surface, true);
+        timer->Place({0, 0}, {0, 0}, {96, 44}, {0, 0});
+        engine::Node& modeBadge = ui.Card(face, "EventModeBadge", P::Primary, 18);
+        modeBadge.Place({0, 1}, {12, -12}, {104, 44}, {0, 1});
+        engine::Node& mode = ui.Label(modeBadge, "EventMode", "", UiBuilder::Caption, P::Surface, true);
+        mode.Place({0, 0}, {0, 0}, {104, 44}, {0, 0});
+    }
+    const std::string text = TimeFormatter::Format(
+        _event->TimeManager().TimeLeft(),
+        {ctx.LocaleString("event_timer_format_D"), ctx.LocaleString("event_timer_format_H"),
+         ctx.LocaleString("event_timer_format_M")},
+        "", 1);
+    if (auto* label = timer->GetComponent<engine::Text>()) label->SetText(text);
+    if (engine::Node* mode = face.Find("EventModeBadge/EventMode"))
+        if (auto* label = mode->GetComponent<engine::Text>()) label->SetText(ctx.LocaleString(ModeKey(_event->EventMode())));
+}
+
+void WeeklyEventPart::Update(const engine::FrameTime& time) {
+    if (!_event) return;
+    _nextRefresh -= time.RealDelta;
+    if (_nextRefresh > 0) return;
+    _nextRefresh = CardRefreshSeconds;
+    RefreshCard();
+}
