@@ -90,6 +90,9 @@ void WeeklyEventController::CheckNextLoading(const std::string& packId) {
     if (!entry) return;
     _levels.erase(packId); // its levels file may have changed
     _save.SetPackVersion(packId, entry->version);
+    // Its files are in place now.
+    if (_weeklyPack && _weeklyPack->Id() == packId) _weeklyPack->SetNotLoad(false);
+    else _save.SetPackNotLoad(packId, false);
     // A mixed week counts from its own date; a refreshed old pack does not end it.
     if (_isRandomPack || !_weeklyPack || _weeklyPack->Id() != packId) return;
     std::vector<std::string> used = _save.EventUsedPacks();

@@ -1,7 +1,7 @@
 #pragma once
 // Plugs the weekly event and the stage rewards into the game. On the main screen it makes the
 // event controller when the pack list loads (the event pack becomes the first owned card),
-// shows the week's countdown ("Face/EventTimer") and reveal mode ("Face/EventMode") on that
+// shows the week's countdown ("Face/EventBadge/EventTimer") and reveal mode ("Face/EventModeBadge/EventMode") on that
 // card, hands finished downloads and new remote values to the event, and re-decides the
 // event on a tap of its card in a new week. On the game screen it tells the level flow which
 // pack is the event's, in which mode and from which plan it plays, pays stage bonuses when a
