@@ -56,7 +56,7 @@ GamePart WeeklyEventPart::Part() {
                         auto* flow = scene.GameScreen.GetComponent<GameController>();
                         auto* builder = scene.GameScreen.GetComponent<GameScreenBuilder>();
                         auto& part = scene.MainScreen.AddComponent<WeeklyEventPart>();
-                        part.Bind(scene.Context, *main, flow, builder ? builder->MoneyAnim() : nullptr);
+                        part.Bind(scene.Context, *main, flow, builder);
                         if (engine::Node* praiseNode = scene.GameScreen.FindChild("Praise"))
                             if (auto* praise = praiseNode->GetComponent<PraiseView>()) {
                                 WeeklyEventPart* p = &part;
@@ -69,17 +69,19 @@ GamePart WeeklyEventPart::Part() {
                     }};
 }
 
-void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, GameController* flow, MoneyAnimView* coins) {
+void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, GameController* flow,
+                           GameScreenBuilder* gameScreen) {
     g_current = this;
     _context = &context;
     _main = &main;
     _flow = flow;
-    _coins = coins;
     _stageRewards = std::make_unique<StageRewardController>(context.Setting->stageRewards);
-    if (_coins) _subscriptions += _coins->OnAnimSuccess.Subscribe([this] { PayStageReward(); });
 
-    main.MakeWeeklyPack = [this](PacksManager&) -> std::shared_ptr<Pack> {
+    main.MakeWeeklyPack = [this, gameScreen](PacksManager&) -> std::shared_ptr<Pack> {
         ::ManagerSingletons& ctx = *_context;
+        // The coin flight is made by a service installer of the context: it exists by now.
+        _coins = gameScreen ? gameScreen->MoneyAnim() : nullptr;
+        if (_coins) _subscriptions += _coins->OnAnimSuccess.Subscribe([this] { PayStageReward(); });
         WeeklyEventController::Options options;
         options.Save = ctx.SaveManager();
         options.Clock = ctx.Services().Clock;
@@ -129,6 +131,14 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
             };
             source.IsEventPack = [event](const std::string& id) { return event->IsEventPack(id); };
             _flow->SetEventController(std::move(source));
+            // The event pack is not in the catalogue: the level flow's header takes its title
+            // and icon from the event's own pack; other packs are looked up as before.
+            std::function<std::optional<GameController::PackInfo>(const std::string&)> before = _flow->FindPack;
+            _flow->FindPack = [event, before](const std::string& id) -> std::optional<GameController::PackInfo> {
+                if (const auto& pack = event->WeeklyPack(); pack && pack->Id() == id)
+                    return GameController::PackInfo{id, pack->Title(), pack->UrlIcon(), pack->UrlPromo()};
+                return before ? before(id) : std::nullopt;
+            };
         }
         _nextRefresh = 1;
         return _event->WeeklyPack();

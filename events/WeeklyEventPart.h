@@ -14,6 +14,7 @@
 #include "ui/GamePart.h"
 
 class GameController;
+class GameScreenBuilder;
 class MainController;
 class ManagerSingletons;
 class MoneyAnimView;
@@ -36,7 +37,7 @@ public:
     void Update(const engine::FrameTime& time) override;
 
 private:
-    void Bind(ManagerSingletons& context, MainController& main, GameController* flow, MoneyAnimView* coins);
+    void Bind(ManagerSingletons& context, MainController& main, GameController* flow, GameScreenBuilder* gameScreen);
     void PayStageReward();
 
     ManagerSingletons* _context = nullptr;
