@@ -113,6 +113,8 @@ bool GameApp::Start(std::string* error) {
     _services.Setting.LoadContentTexts(engine::Files::ResourcesDir());
     _services.Setting.urlDefaultConfig = _services.Settings.ContentServerUrl + "config.json";
     if (!_services.Settings.StoreUrl.empty()) _services.Setting.urlPlayMarket = _services.Settings.StoreUrl;
+    // The weekly event never draws plain taps: its week is played in one of the livelier modes.
+    _services.Setting.gameSettings.turnedOffInEvent = {GameModeController::GameMode::Clicks};
 
     if (_services.Settings.RandomSeed) _services.Random.Seed(*_services.Settings.RandomSeed);
     _services.SaveManager = std::make_unique<SaveManager>(*_services.Prefs, _services.Clock, &_services.Setting);

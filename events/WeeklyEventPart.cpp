@@ -130,6 +130,7 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
                 return std::pair{*level, *pack};
             };
             source.IsEventPack = [event](const std::string& id) { return event->IsEventPack(id); };
+            source.TimeLeft = [event] { return event->TimeManager().TimeLeft(); };
             _flow->SetEventController(std::move(source));
             // The event pack is not in the catalogue: the level flow's header takes its title
             // and icon from the event's own pack; other packs are looked up as before.
@@ -180,9 +181,10 @@ void WeeklyEventPart::RefreshCard() {
         timer = &ui.Label(badge, "EventTimer", "", UiBuilder::Caption, P::Surface, true);
         timer->Place({0, 0}, {0, 0}, {96, 44}, {0, 0});
         engine::Node& modeBadge = ui.Card(face, "EventModeBadge", P::Primary, 18);
-        modeBadge.Place({0, 1}, {12, -12}, {104, 44}, {0, 1});
+        modeBadge.Place({0, 1}, {12, -12}, {124, 44}, {0, 1});
         engine::Node& mode = ui.Label(modeBadge, "EventMode", "", UiBuilder::Caption, P::Surface, true);
-        mode.Place({0, 0}, {0, 0}, {104, 44}, {0, 0});
+        mode.Place({0, 0}, {6, 0}, {112, 44}, {0, 0});
+        mode.GetComponent<engine::Text>()->SetBestFit(true, 14);
     }
     const std::string text = TimeFormatter::Format(
         _event->TimeManager().TimeLeft(),

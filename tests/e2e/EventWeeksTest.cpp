@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <sstream>
 
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
@@ -28,12 +29,22 @@
 #include "packs/ProgressController.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
+#include "platform/local/JsonLinesAnalyticsService.h"
 #include "support/LocalHttpServer.h"
 #include "ui/ScreensControllers.h"
 
 namespace {
 
 using GameMode = GameModeController::GameMode;
+
+// The records of one analytics service by name.
+std::vector<engine::Json> Records(const std::string& path, const std::string& name) {
+    std::vector<engine::Json> found;
+    std::istringstream in(engine::Files::ReadFile(path).value_or(""));
+    for (std::string line; std::getline(in, line);)
+        if (auto json = engine::ParseJson(line); json && json->value("name", "") == name) found.push_back(*json);
+    return found;
+}
 
 // A word of letters for level i of a pack: the pack's stem and two letters.
 std::string Word(const std::string& stem, int i) {
@@ -199,7 +210,18 @@ TEST_F(EventWeeksTest, WeeksOfThePacksThenAMixedWeek) {
     H.Seconds(0.6);
     Shot("event_praise");
     coins->SettleFlights();
-    H.Seconds(0.5);
+    H.Seconds(1);
+    // The records: the level start carries the event's time left, the bonus its coins.
+    const std::string metrica = H.Data(JsonLinesAnalyticsService::MetricaFileName);
+    auto started = Records(metrica, "level_started");
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.back()["parameters"]["isEvent"], "true");
+    EXPECT_EQ(started.back()["parameters"]["timer"].get<std::string>().substr(0, 5), "4.17:"); // a little under 4 d 18 h
+    bool stageRecord = false;
+    for (const auto& earn : Records(metrica, "earn_coins"))
+        stageRecord |= earn["parameters"] == engine::Json({{"itemType", "coreGameplay"}, {"itemId", "stageReward"},
+                                                            {"value", std::to_string(stage)}, {"place", "event"}});
+    EXPECT_TRUE(stageRecord);
     Leave();
     const int settled = H.Context().Money()->Money();
 
