@@ -96,15 +96,16 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
         if (PackManager* downloads = _main->Downloads())
             _subscriptions += downloads->OnLoadDone.Subscribe([this](const std::string& id) {
                 if (_event) _event->CheckNextLoading(id);
-            });
-        // Old event packs come down one after another, through the main screen's dialogs.
-        _event->RefreshOldPacks = [this](std::vector<LoadEventJson::PackInfo> packs) {
-            for (const auto& entry : packs)
-                if (_event && _main && _event->WeeklyPack() && entry.name == _event->WeeklyPack()->Id()) {
-                    _event->WeeklyPack()->SetNotLoad(true);
-                    _main->LoadPack(*_event->WeeklyPack());
-                    return;
+                if (!_refreshQueue.empty() && _refreshQueue.front().name == id) {
+                    _refreshQueue.erase(_refreshQueue.begin());
+                    RefreshNextOldPack();
                 }
+            });
+        // Event packs with a newer archive come down one after another, each with the main
+        // screen's download dialog (so at most one dialog is open).
+        _event->RefreshOldPacks = [this](std::vector<LoadEventJson::PackInfo> packs) {
+            _refreshQueue = std::move(packs);
+            RefreshNextOldPack();
         };
         if (ScrollPackController* lists = _main->Lists())
             _subscriptions += lists->OnClickPack.Subscribe([this](bool owned, const std::string& id) {
@@ -144,6 +145,24 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
         _nextRefresh = 1;
         return _event->WeeklyPack();
     };
+}
+
+void WeeklyEventPart::RefreshNextOldPack() {
+    if (_refreshQueue.empty() || !_event || !_main || !_context) return;
+    const LoadEventJson::PackInfo& entry = _refreshQueue.front();
+    // The download needs only the pack's id and address; the week's own pack is flagged so
+    // its card offers the download again should this one fail.
+    if (const auto& weekly = _event->WeeklyPack(); weekly && weekly->Id() == entry.name) {
+        weekly->SetNotLoad(true);
+        _main->LoadPack(*weekly);
+        return;
+    }
+    Pack::Info info = _event->Loader().Template();
+    info.Id = entry.name;
+    info.UrlZip = entry.url;
+    info.Version = entry.version;
+    Pack pack(info, *_context->SaveManager(), nullptr);
+    _main->LoadPack(pack);
 }
 
 void WeeklyEventPart::PayStageReward() {

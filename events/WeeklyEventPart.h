@@ -8,9 +8,11 @@
 // level is solved (credited at once; the coin flight only shows them) and lets the praise
 // banner show the stage-bonus cheer.
 #include <memory>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Node.h"
+#include "events/LoadEventJson.h"
 #include "ui/GamePart.h"
 
 class GameController;
@@ -39,6 +41,7 @@ public:
 private:
     void Bind(ManagerSingletons& context, MainController& main, GameController* flow, GameScreenBuilder* gameScreen);
     void PayStageReward();
+    void RefreshNextOldPack();
 
     ManagerSingletons* _context = nullptr;
     MainController* _main = nullptr;
@@ -46,6 +49,7 @@ private:
     MoneyAnimView* _coins = nullptr;
     std::unique_ptr<WeeklyEventController> _event;
     std::unique_ptr<StageRewardController> _stageRewards;
+    std::vector<LoadEventJson::PackInfo> _refreshQueue;
     double _nextRefresh = 1;
     engine::Subscriptions _subscriptions;
 };

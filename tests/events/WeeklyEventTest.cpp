@@ -346,6 +346,38 @@ TEST_F(EventTest, KillDuringTheMixedWeekChangeLeavesAPlayableWeek) {
     EXPECT_TRUE(event.GetRandomLevel(100));
 }
 
+TEST_F(EventTest, NewerArchivesAreFetchedOnceAfterAMixedWeekBeginsAndKeepTheWeekMixed) {
+    _save->SetEventUsedPacks({"ev_a", "ev_b", "ev_c"});
+    _save->SetEventCurrentPackId("ev_c");
+    for (const char* id : {"ev_a", "ev_b", "ev_c"}) {
+        PutPack(id, 101, std::string(id) + "_");
+        _save->SetPackVersion(id, 1);
+    }
+    _save->SetEventConfig(Config({{"ev_a", 2}, {"ev_b", 1}, {"ev_c", 3}}));
+    WeeklyEventController& event = Start();
+    ASSERT_TRUE(event.IsRandomPack());
+    EXPECT_TRUE(event.HasPendingCheck());
+    std::vector<std::vector<std::string>> asked;
+    event.RefreshOldPacks = [&asked](std::vector<LoadEventJson::PackInfo> packs) {
+        std::vector<std::string> ids;
+        for (const auto& p : packs) ids.push_back(p.name);
+        asked.push_back(ids);
+    };
+    event.CheckUpdate();
+    event.CheckUpdate();
+    EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"ev_a", "ev_c"}})) << "once, in configuration order";
+    event.CheckNextLoading("ev_a");
+    event.CheckNextLoading("ev_c");
+    EXPECT_EQ(_save->GetPackVersion("ev_a"), 2);
+    EXPECT_EQ(_save->GetPackVersion("ev_c"), 3);
+    EXPECT_TRUE(event.OldPacks().empty());
+    const auto plan = event.Plan();
+    Restart();
+    EXPECT_TRUE(Start().IsRandomPack()) << "a refreshed pack does not end the mixed week";
+    EXPECT_EQ(_event->Plan(), plan);
+    EXPECT_FALSE(_event->HasPendingCheck());
+}
+
 // --- stage rewards ----------------------------------------------------------------------
 
 TEST(StageRewards, LookupAndPayout) {
