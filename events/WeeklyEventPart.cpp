@@ -10,6 +10,7 @@
 #include "economy/MoneyAnimView.h"
 #include "engine/Files.h"
 #include "engine/Text.h"
+#include "events/EventProgressView.h"
 #include "events/StageRewardController.h"
 #include "events/TimeFormatter.h"
 #include "events/WeeklyEventController.h"
@@ -93,6 +94,10 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
                                    .value_or("");
         _event = std::make_unique<WeeklyEventController>(std::move(options));
         _event->OnInstalled = [this] { RefreshCard(); };
+        if (engine::Node* panel = _main->GetNode().Find("Progress/Panel")) {
+            _progress = &EventProgressView::Build(*panel, ctx.Ui());
+            _progress->SetMilestones(_stageRewards->Milestones(), ctx.LocaleString("level_text"));
+        }
         if (PackManager* downloads = _main->Downloads())
             _subscriptions += downloads->OnLoadDone.Subscribe([this](const std::string& id) {
                 if (_event) _event->CheckNextLoading(id);
@@ -110,6 +115,7 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
         if (ScrollPackController* lists = _main->Lists())
             _subscriptions += lists->OnClickPack.Subscribe([this](bool owned, const std::string& id) {
                 if (owned && _event && _event->IsEventPack(id) && _event->TimeManager().IsNextWeek()) _event->CheckUpdate();
+                ShowProgress(_event && _event->WeeklyPack() && _event->WeeklyPack()->Id() == id);
             });
         if (::RemoteConfig* remote = ctx.remoteConfig())
             _subscriptions += remote->OnConfigUpdated.Subscribe([this, remote] {
@@ -145,6 +151,17 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
         _nextRefresh = 1;
         return _event->WeeklyPack();
     };
+}
+
+void WeeklyEventPart::ShowProgress(bool shown) {
+    if (!_progress) return;
+    _progress->Show(shown);
+    if (!shown || !_event || !_context) return;
+    SaveManager& save = *_context->SaveManager();
+    const std::string id = _event->WeeklyPack()->Id();
+    // A repeated passage has every level behind it.
+    _progress->UpdateView(save.ActivityCurrentLevelPackRepeatedPassage(id) ? EventProgressView::Levels
+                                                                           : save.GetCurrentLevelPack(id));
 }
 
 void WeeklyEventPart::RefreshNextOldPack() {

@@ -6,7 +6,8 @@
 // event on a tap of its card in a new week. On the game screen it tells the level flow which
 // pack is the event's, in which mode and from which plan it plays, pays stage bonuses when a
 // level is solved (credited at once; the coin flight only shows them) and lets the praise
-// banner show the stage-bonus cheer.
+// banner show the stage-bonus cheer. The event card's progress panel shows the milestones
+// (EventProgressView).
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "events/LoadEventJson.h"
 #include "ui/GamePart.h"
 
+class EventProgressView;
 class GameController;
 class GameScreenBuilder;
 class MainController;
@@ -42,6 +44,7 @@ private:
     void Bind(ManagerSingletons& context, MainController& main, GameController* flow, GameScreenBuilder* gameScreen);
     void PayStageReward();
     void RefreshNextOldPack();
+    void ShowProgress(bool shown);
 
     ManagerSingletons* _context = nullptr;
     MainController* _main = nullptr;
@@ -49,6 +52,7 @@ private:
     MoneyAnimView* _coins = nullptr;
     std::unique_ptr<WeeklyEventController> _event;
     std::unique_ptr<StageRewardController> _stageRewards;
+    EventProgressView* _progress = nullptr;
     std::vector<LoadEventJson::PackInfo> _refreshQueue;
     double _nextRefresh = 1;
     engine::Subscriptions _subscriptions;

@@ -154,6 +154,7 @@ protected:
         // The panel opens once the dialog has gone.
         ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 6));
         H.Seconds(0.8);
+        Shot("event_panel_" + id);
         H.Tap("Main/Header/BackAndPack/Back");
         H.Seconds(1);
     }
@@ -233,6 +234,21 @@ TEST_F(EventWeeksTest, WeeksOfThePacksThenAMixedWeek) {
     EXPECT_FALSE(Event().WeeklyPack()->NotLoad());
     EXPECT_EQ(H.Context().Money()->Money(), settled) << "the flight credited nothing on top";
     EXPECT_EQ(H.TextAt("Main/Row/Content/Card0/Face/EventBadge/EventTimer"), "2d");
+    // The card's panel shows the milestones: the one at level 9 is behind the player.
+    TapEventCard();
+    ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
+    H.Seconds(1);
+    const std::string view = "Main/Progress/Panel/EventProgress";
+    ASSERT_TRUE(H.Find(view) && H.Find(view)->ActiveInHierarchy());
+    EXPECT_EQ(H.TextAt(view + "/Current"), "10/101");
+    EXPECT_EQ(H.TextAt(view + "/Milestone0/Level"), "Level 10");
+    EXPECT_EQ(H.TextAt(view + "/Milestone0/Reward"), "+10");
+    EXPECT_TRUE(H.Find(view + "/Milestone0/Done")->ActiveSelf());
+    EXPECT_FALSE(H.Find(view + "/Milestone1/Done")->ActiveSelf());
+    EXPECT_FALSE(H.Find("Main/Progress/Panel/Promo")->ActiveSelf());
+    Shot("event_progress_en");
+    H.Tap("Main/Header/BackAndPack/Back");
+    H.Seconds(1);
 
     // A week later while the game runs: a tap on the card brings the next pack, new mode.
     Script("set clock +7d\n");
