@@ -12,6 +12,7 @@
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
 #include "economy/MoneyAnimView.h"
+#include "engine/Device.h"
 #include "engine/ImageCodec.h"
 #include "engine/Json.h"
 #include "engine/ScriptRunner.h"
@@ -299,4 +300,20 @@ TEST_F(EventWeeksTest, VersionBumpFetchesThePackAgainAndBadConfigurationsChangeN
     EXPECT_EQ(Save().GetPackVersion("wild"), 2);
 }
 
+} // namespace
+
+namespace {
+TEST_F(EventWeeksTest, RussianCardAndMilestones) {
+    engine::Device::OverrideLanguage("ru");
+    Start();
+    EXPECT_EQ(H.TextAt("Main/Row/Content/Card0/Face/EventBadge/EventTimer"), "4д");
+    Shot("event_card_ru");
+    DownloadWeek();
+    TapEventCard();
+    ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
+    H.Seconds(1);
+    EXPECT_EQ(H.TextAt("Main/Progress/Panel/EventProgress/Current"), "0/101");
+    EXPECT_EQ(H.TextAt("Main/Progress/Panel/EventProgress/Milestone0/Level"), "Уровень 10");
+    Shot("event_progress_ru");
+}
 } // namespace
