@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
 #include "analytics/EventAnalyticEarnCoins.h"
@@ -125,6 +126,15 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
         if (::LanguageManager* languages = ctx.LanguageManager())
             _subscriptions += languages->OnCurrentLanguageChange.Subscribe([this] { RefreshCard(); });
         if (_flow) {
+            GameController* flowPtr = _flow;
+            ::ManagerSingletons* ctxPtr = &ctx;
+            // A finished event pack counts in the player's profile.
+            _subscriptions += _flow->OnPackDone.Subscribe([flowPtr, ctxPtr] {
+                if (!flowPtr->IsEventPack()) return;
+                if (AnalyticsController* analytics = ctxPtr->Analytics())
+                    analytics->Analytics().TrackProfile(AnalyticEventPlayer(
+                        AnalyticKeys::CompletePacksEvent, AnalyticKeys::AppMetrica, int64_t{1}, AnalyticEventPlayer::AttributeType::Counter));
+            });
             WeeklyEventController* event = _event.get();
             GameController::EventSource source;
             source.CurrentPackId = [event] { return event->WeeklyPack() ? event->WeeklyPack()->Id() : std::string(); };

@@ -317,3 +317,22 @@ TEST_F(EventWeeksTest, RussianCardAndMilestones) {
     Shot("event_progress_ru");
 }
 } // namespace
+
+namespace {
+TEST_F(EventWeeksTest, FinishingTheEventPackCountsInTheProfile) {
+    Start();
+    DownloadWeek();
+    Save().SetCurrentLevelPack("wild", 100, "en", false);
+    PlayEvent();
+    EXPECT_EQ(Flow().CurrentLevel->Word(), Word("wild", 100));
+    Script("solve\n");
+    ASSERT_TRUE(H.RunUntil([this] { return H.TryTap("Game/Continue").empty(); }, 8));
+    ASSERT_TRUE(H.RunUntil([this] {
+        return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Main;
+    }, 8));
+    H.Step(60);
+    const auto done = Records(H.Data(JsonLinesAnalyticsService::MetricaFileName), "complete_packs_event");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0]["type"], "counter");
+}
+} // namespace
