@@ -36,6 +36,24 @@
 
 namespace {
 
+// "+N" followed by d, h, m or s (N from 1 to 99999): now moved on by that much.
+std::optional<DateTime> ParseClockStep(const std::string& text, DateTime now) {
+    if (text.size() < 3 || text.size() > 7 || text[0] != '+') return std::nullopt;
+    int64_t amount = 0;
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        amount = amount * 10 + (text[i] - '0');
+    }
+    if (amount <= 0) return std::nullopt;
+    switch (text.back()) {
+    case 'd': return now + TimeSpan::FromDays(amount);
+    case 'h': return now + TimeSpan::FromHours(amount);
+    case 'm': return now + TimeSpan::FromMinutes(amount);
+    case 's': return now + TimeSpan::FromSeconds(amount);
+    default: return std::nullopt;
+    }
+}
+
 // "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS", every field its full width, a valid date.
 std::optional<DateTime> ParseLocalTime(const std::string& text) {
     const std::string form = text.size() == 16 ? "dddd-dd-ddTdd:dd" : "dddd-dd-ddTdd:dd:dd";
@@ -95,6 +113,8 @@ bool GameApp::Start(std::string* error) {
     _services.Setting.LoadContentTexts(engine::Files::ResourcesDir());
     _services.Setting.urlDefaultConfig = _services.Settings.ContentServerUrl + "config.json";
     if (!_services.Settings.StoreUrl.empty()) _services.Setting.urlPlayMarket = _services.Settings.StoreUrl;
+    // The weekly event never draws plain taps: its week is played in one of the livelier modes.
+    _services.Setting.gameSettings.turnedOffInEvent = {GameModeController::GameMode::Clicks};
 
     if (_services.Settings.RandomSeed) _services.Random.Seed(*_services.Settings.RandomSeed);
     _services.SaveManager = std::make_unique<SaveManager>(*_services.Prefs, _services.Clock, &_services.Setting);
@@ -165,8 +185,12 @@ void GameApp::RegisterScriptCommands(engine::ScriptRunner& runner) {
     AdsManager::RegisterScriptCommands(runner);     // ads.rewarded, ads.rewarded.result
     // "set clock 2026-12-21T10:00[:SS]": local time from now on, running on with the frames.
     runner.AddSetter("clock", [this](const std::string& value) -> std::string {
-        std::optional<DateTime> at = ParseLocalTime(value);
-        if (!at) return "clock takes a local time such as 2026-12-21T10:00 or 2026-12-21T10:00:30";
+        // "+7d", "+5h", "+30m", "+45s": that much later than the game's time now.
+        std::optional<DateTime> at = value.starts_with('+') ? ParseClockStep(value, _services.Clock.Now())
+                                                             : ParseLocalTime(value);
+        if (!at)
+            return "clock takes a local time such as 2026-12-21T10:00 or 2026-12-21T10:00:30, or a step such as "
+                   "+7d, +5h, +30m or +45s";
         engine::Runtime* runtime = &_runtime;
         _services.Clock.SetNow(*at, [runtime] { return runtime->Time().RealTime; });
         return "";

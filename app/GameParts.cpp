@@ -1,5 +1,6 @@
 #include "app/GameParts.h"
 
+#include "events/WeeklyEventPart.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
 #include "packs/CountTimeActiveGame.h"
@@ -7,6 +8,6 @@
 #include "packs/PlayServiceController.h"
 
 std::vector<GamePart> GameParts::Default() {
-    return {GameScreenBuilder::Part(), HintController::Part(), MainController::Part(), PlayServiceController::Part(),
-            CountTimeActiveGame::Part()};
+    return {GameScreenBuilder::Part(),      HintController::Part(),       MainController::Part(),
+            WeeklyEventPart::Part(),        PlayServiceController::Part(), CountTimeActiveGame::Part()};
 }

@@ -31,6 +31,7 @@
 #include "gameplay/SubtractiveRandom.h"
 #include "gameplay/TrashCharsController.h"
 #include "model/Setting.h"
+#include "model/TimeForms.h"
 #include "model/Utf8Text.h"
 #include "packs/LoadPackJson.h"
 #include "packs/PackManager.h"
@@ -102,6 +103,8 @@ LevelAnalyticInfo LevelForAnalytics(const GameController& flow) {
     info.FreeTaps = FreeTapsUnder(flow.GetNode());
     info.Word = flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string();
     info.IsEvent = flow.IsEventPack();
+    if (info.IsEvent)
+        if (std::optional<TimeSpan> left = flow.EventTimeLeft()) info.Timer = TimeForms::FormatDuration(*left);
     return info;
 }
 
@@ -231,6 +234,8 @@ void GameController::SetIsShowingTutorial(bool showing) {
 }
 
 bool GameController::IsEventPack() const {
+    if (_weeklyEventController.IsEventPack && !CurrentPack.Id.empty())
+        return _weeklyEventController.IsEventPack(CurrentPack.Id);
     if (!_weeklyEventController.CurrentPackId || CurrentPack.Id.empty()) return false;
     return _weeklyEventController.CurrentPackId() == CurrentPack.Id;
 }

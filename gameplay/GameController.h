@@ -20,6 +20,7 @@
 #include "model/GameModeController.h"
 #include "model/Level.h"
 #include "model/LoadLevelsJson.h"
+#include "model/TimeSpan.h"
 #include "ui/IGameFlow.h"
 #include "ui/IInitialized.h"
 #include "ui/SequenceInterrupter.h"
@@ -64,6 +65,10 @@ public:
         std::function<bool()> IsRandomPack;
         // A level of the mixed plan by position: the level (renumbered) and its source pack.
         std::function<std::optional<std::pair<Level, std::string>>(int levelNumber)> PlanLevel;
+        // Whether a pack is one of the event configuration's (the week's own when unset).
+        std::function<bool(const std::string& packId)> IsEventPack;
+        // Time left in the event week.
+        std::function<TimeSpan()> TimeLeft;
     };
 
     // The games service's reports by role (wired by the cloud-save service).
@@ -143,6 +148,11 @@ public:
     void OnClickChars(CharacterJacketController& tile, bool block, int index);
 
     bool IsEventPack() const;
+    // Time left in the event week, when a weekly event is set.
+    std::optional<TimeSpan> EventTimeLeft() const {
+        if (!_weeklyEventController.TimeLeft) return std::nullopt;
+        return _weeklyEventController.TimeLeft();
+    }
     bool IsReusingPack() const { return _isReusingPack; }
     int SecondGame() const { return _secondGame; }
     bool IsTimerRunning() const { return _timerActivityGame.IsRunning(); }

@@ -14,6 +14,7 @@
 #include "economy/MoneyAnimView.h"
 #include "engine/Event.h"
 #include "engine/Files.h"
+#include "engine/ScrollView.h"
 #include "gameplay/Answer.h"
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/Chars.h"
@@ -92,6 +93,13 @@ protected:
         ASSERT_TRUE(pack && pack->View()) << "no card for " << id;
         engine::Node* face = pack->View()->GetNode().FindChild("Face");
         ASSERT_NE(face, nullptr);
+        // The card may lie outside its list's visible part (the event card comes first).
+        for (engine::Node* n = pack->View()->GetNode().Parent(); n; n = n->Parent())
+            if (auto* scroll = n->GetComponent<engine::ScrollView>()) {
+                scroll->ScrollTo(pack->View()->GetNode());
+                h.Step(3);
+                break;
+            }
         ASSERT_EQ(h.script->TapNode(*face), "");
         const size_t before = events.size();
         ASSERT_TRUE(h.RunUntil([this] { return h.TryTap("Main/Progress/Panel/Play").empty(); }, 5))

@@ -65,6 +65,23 @@ TEST_F(SeedAndClock, SetClockMovesTheLocalTimeOfEveryServiceAndRunsOnWithTheFram
     EXPECT_EQ(TimeForms::FormatDate(clock.Now()), "12/21/2026 23:59:30") << "a refused value changes nothing";
 }
 
+TEST_F(SeedAndClock, SetClockStepsMoveTheTimeOnFromWhereItIs) {
+    EXPECT_EQ(TryScript("set clock 2026-12-27T22:00\n"), "");
+    const GameClock& clock = h.app->Services().Clock;
+    struct Case {
+        const char* step;
+        const char* after;
+    } cases[] = {{"+30m", "12/27/2026 22:30:00"}, {"+5h", "12/28/2026 03:30:00"}, {"+45s", "12/28/2026 03:30:45"},
+                 {"+7d", "01/04/2027 03:30:45"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TryScript(std::string("set clock ") + c.step + "\n"), "") << c.step;
+        EXPECT_EQ(TimeForms::FormatDate(clock.Now().WholeSeconds()), c.after) << c.step;
+    }
+    for (const char* bad : {"+", "+0d", "+7", "+7w", "+-1d", "+1.5h", "+999999d"})
+        EXPECT_NE(TryScript(std::string("set clock ") + bad + "\n"), "") << bad;
+    EXPECT_EQ(TimeForms::FormatDate(clock.Now().WholeSeconds()), "01/04/2027 03:30:45") << "a refused step changes nothing";
+}
+
 } // namespace
 } // namespace flow_test
 
