@@ -38,13 +38,14 @@ protected:
 };
 
 TEST_F(PackRow, TheArrowsStepTheRowAndHideAtItsEnds) {
-    // Two owned packs fit the screen: both arrows are hidden and let taps through to the cards.
+    // At the start the row shows its left end: the left arrow is hidden and lets taps through
+    // to the cards; the right one shows only when the row is wider than the screen (the weekly
+    // event's card makes three owned cards on a first start).
     WaitForMainScreen();
     h.Step(2);
     EXPECT_EQ(Alpha("Left"), 0.f);
-    EXPECT_EQ(Alpha("Right"), 0.f);
-    EXPECT_NE(h.runtime->Input().PressReceiver(CentreOf("Right")),
-              h.Find("Main/Row/Right"));
+    EXPECT_NE(h.runtime->Input().PressReceiver(CentreOf("Left")), h.Find("Main/Row/Left"));
+    EXPECT_EQ(Alpha("Right"), Content().Size().x > Viewport().Size().x ? 1.f : 0.f);
 
     OwnThePacksOnSale();
     ASSERT_GT(Content().Size().x, Viewport().Size().x + 100);
