@@ -13,6 +13,7 @@
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "ui/DialogController.h"
+#include "ui/ICoinShop.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 
@@ -208,10 +209,19 @@ GamePart HintController::Part() {
                                                           r->Dispatcher().Enqueue(std::move(action));
                                                   }));
         hints.ShowOffer = [ctx] {
+            if (ICoinShop* shop = ctx->CoinShop()) {
+                shop->ShowOffer({}, {});
+                return;
+            }
             DialogController* dialogs = ctx->DialogController;
             if (!dialogs || dialogs->IsDialogOpened()) return;
             dialogs->ShowBuyMoneyDialog(0, {}, [dialogs] { dialogs->TrackDialog("shop", "", false); }, {});
         };
+
+        // The promotions' check when a level has been set up.
+        flow->OnLevelInited.SubscribeForever([ctx, flow] {
+            if (ICoinShop* shop = ctx->CoinShop()) shop->OnLevelStart(flow->IsTutorialPack);
+        });
 
         // The bottom buttons.
         engine::Node* panel = game.FindChild("Buttons");

@@ -42,6 +42,7 @@ class Localization;
 class LocalizeManager;
 class Header;
 class IAdBanner;
+class ICoinShop;
 class IPackPictures;
 class IGameFlow;
 class IMainScreen;
@@ -116,6 +117,9 @@ public:
         _locale = std::move(provider);
     }
     void SetAdBanner(IAdBanner* banner) { _banner = banner; }
+    // The coin store (null until the economy part registers it).
+    void SetCoinShop(ICoinShop* shop) { _coinShop = shop; }
+    ICoinShop* CoinShop() const { return _coinShop; }
 
     // The interface text of a localization key (the key itself before the tables are in).
     std::string LocaleString(const std::string& key) const;
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<PlatformBanner> _platformBanner;
     std::unique_ptr<IPackPictures> _packPictures;
     IAdBanner* _banner = nullptr;
+    ICoinShop* _coinShop = nullptr;
     std::function<std::string(const std::string&)> _locale;
     std::vector<std::function<void(ManagerSingletons&)>> _installers;
     GameRandom _ownRandom; // until Configure hands in the run's

@@ -21,6 +21,9 @@ struct LocalPlatformOptions {
     engine::WebClient* Web = nullptr;
     std::string RemoteConfigUrl;
     double WebTimeoutSeconds = 30;
+    // The store stand-in's start values (settings file "store_outcome", "store_currency").
+    std::string StoreOutcome;
+    std::string StoreCurrency;
 };
 
 class LocalPlatform {
@@ -39,6 +42,8 @@ public:
     //   consent accept|refuse|error|never   notifications allow|deny|never
     //   ads_init ok|fail|never               games_signin ok|fail
     //   service_delay SECONDS (every stand-in answers that late, from a worker thread)
+    //   store.outcome sheet|complete|fail|cancel|pending   store.currency usd|eur|rub
+    //   store.finish on|lost   store.init ok|fail
     // Returns an error text, or "" when the setting was applied.
     std::string Set(const std::string& name, const std::string& value);
     static std::vector<std::string> SettingNames();
