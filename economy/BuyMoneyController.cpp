@@ -68,6 +68,11 @@ void BuyMoneyController::SetUp(int typePlaceCall, std::function<void()> successB
     if (_promo) _subscriptions += _promo->OnPromoActionUpdated.Subscribe([this] { UpdatePromoState(); });
     _promoTimer = std::make_unique<SecondsTimer>(GetNode(), [&context] { return context.Services().Clock.Now(); });
     _subscriptions += _promoTimer->OnTimer.Subscribe([this](double left) { UpdatePromo(left); });
+    // Any completed purchase has switched advertising off by the time it is announced.
+    std::weak_ptr<void> life = GetNode().Lifetime();
+    _subscriptions += _purchases->SubscribeCompletePurchase([this, life](const PurchaseItemEventData&) {
+        if (!life.expired()) SetStateRemarks();
+    });
     // 2. The product rows; row 5 stays hidden.
     const auto& items = _purchases->ItemsProvider().StoreItems();
     for (size_t i = 0; i < 5 && i < items.size(); ++i) _rows[i]->SetStoreItem(items[i]);
@@ -214,7 +219,6 @@ void BuyMoneyController::TrueResult(const std::string& productId, int coins) {
     }
     _clicked = nullptr;
     if (_successBuy) _successBuy();
-    SetStateRemarks();
 }
 
 void BuyMoneyController::FalseResult() {

@@ -22,9 +22,7 @@ PromoActionController::PromoActionController(Deps deps) : _deps(std::move(deps))
             _deps.Purchases->SubscribeCompletePurchase([this](const PurchaseItemEventData& d) { OnCompletePurchase(d); });
 }
 
-PromoActionController::~PromoActionController() {
-    if (_deps.Purchases) _deps.Purchases->UnsubscribeCompletePurchase(_purchaseSubscription);
-}
+PromoActionController::~PromoActionController() = default;
 
 bool PromoActionController::AdsActive() const { return _deps.Save && _deps.Save->ActivityAppodeal(); }
 

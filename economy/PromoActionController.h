@@ -74,5 +74,5 @@ private:
     std::shared_ptr<PromoConfigState> _config;
     std::vector<std::unique_ptr<IPromoActionHandler>> _handlers;
     int _levelPassed = 0;
-    int _purchaseSubscription = 0;
+    engine::Subscription _purchaseSubscription;
 };

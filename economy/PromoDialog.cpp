@@ -40,9 +40,7 @@ DialogController::DialogTemplate PromoDialog::Template(::ManagerSingletons& cont
     };
 }
 
-PromoDialog::~PromoDialog() {
-    if (_purchases && _subscription) _purchases->UnsubscribeCompletePurchase(_subscription);
-}
+PromoDialog::~PromoDialog() = default;
 
 std::string PromoDialog::Body(const std::string& format, int coins, const std::string& price, int present,
                               const std::string& noAdsLine) {
@@ -163,10 +161,7 @@ void PromoDialog::Finish(bool purchased) {
     _finished = true;
     _completing = purchased;
     if (_timer) _timer->StopTimer();
-    if (_purchases && _subscription) {
-        _purchases->UnsubscribeCompletePurchase(_subscription);
-        _subscription = 0;
-    }
+    _subscription.Reset();
     SequenceInterrupter.NotPressed();
     if (!purchased && _reportClose && Controller()) Controller()->TrackDialog(_model.KeyTitle, "", false);
     auto action = purchased ? OnCompletePurchase : _closeCallback;

@@ -11,6 +11,7 @@
 
 #include "economy/PromoDialogViewModel.h"
 #include "economy/ResultStore.h"
+#include "engine/Event.h"
 #include "ui/DialogController.h"
 #include "ui/PlainDialog.h"
 
@@ -53,5 +54,5 @@ private:
     bool _reportClose = true;
     bool _completing = false;
     bool _finished = false;
-    int _subscription = 0;
+    engine::Subscription _subscription;
 };

@@ -31,38 +31,47 @@ PurchasesController::PurchasesController(Deps deps) : _deps(std::move(deps)) {
     Initialize();
 }
 
-PurchasesController::~PurchasesController() { *_alive = false; }
+PurchasesController::~PurchasesController() {
+    *_alive = false;
+    if (_deps.Store) _deps.Store->SetRedeliveryListener({});
+}
 
-void PurchasesController::Run(std::function<void()> action) {
+std::function<void(const PurchaseResult&)> PurchasesController::Receiver() {
+    // The store may answer late, from any thread, after the controller has gone.
     std::weak_ptr<bool> alive = _alive;
-    auto guarded = [alive, action = std::move(action)] {
-        if (auto a = alive.lock(); a && *a) action();
+    auto post = _deps.Post;
+    return [this, alive, post](const PurchaseResult& result) {
+        auto handle = [this, alive, result] {
+            if (auto a = alive.lock(); a && *a) OnDelivered(result);
+        };
+        if (post) post(std::move(handle));
+        else handle();
     };
-    if (_deps.Post) _deps.Post(std::move(guarded));
-    else guarded();
 }
 
 void PurchasesController::Initialize() {
     IStoreService* store = _deps.Store;
     if (!store) return;
-    store->SetRedeliveryListener([this](const PurchaseResult& result) {
-        PurchaseResult copy = result;
-        Run([this, copy] { OnDelivered(copy); });
-    });
+    store->SetRedeliveryListener(Receiver());
     if (store->IsInitialized()) {
         _provider.ApplyStorePrices(*store);
         _ready = true;
         return;
     }
-    store->Initialize(_provider.GetConsumableIds(), [this](bool ok) {
-        Run([this, ok] {
+    std::weak_ptr<bool> alive = _alive;
+    auto post = _deps.Post;
+    store->Initialize(_provider.GetConsumableIds(), [this, alive, post](bool ok) {
+        auto handle = [this, alive, ok] {
+            if (auto a = alive.lock(); !a || !*a) return;
             if (!ok) {
                 Log("the store did not initialise; purchases will fail");
                 return;
             }
             _provider.ApplyStorePrices(*_deps.Store);
             _ready = true;
-        });
+        };
+        if (post) post(std::move(handle));
+        else handle();
     });
 }
 
@@ -75,10 +84,7 @@ void PurchasesController::BuyItem(const StoreItem& item) {
             Failure("product " + item.ItemId() + " cannot be bought now");
             return;
         }
-        store->Purchase(item.ItemId(), [this](const PurchaseResult& result) {
-            PurchaseResult copy = result;
-            Run([this, copy] { OnDelivered(copy); });
-        });
+        store->Purchase(item.ItemId(), Receiver());
     } catch (const std::exception& e) {
         Failure(std::string("starting the purchase failed: ") + e.what());
     }
@@ -184,24 +190,22 @@ void PurchasesController::Track(const PurchaseItemEventData& data) {
                                                           AnalyticEventPlayer::AttributeType::String));
 }
 
-int PurchasesController::SubscribeCompletePurchase(CompleteHandler handler) {
-    const int id = _nextHandler++;
-    _complete.emplace_back(id, std::move(handler));
-    return id;
-}
-
-void PurchasesController::UnsubscribeCompletePurchase(int id) {
-    for (auto it = _complete.begin(); it != _complete.end(); ++it)
-        if (it->first == id) {
-            _complete.erase(it);
-            return;
-        }
+engine::Subscription PurchasesController::SubscribeCompletePurchase(CompleteHandler handler) {
+    const int id = _complete->Next++;
+    _complete->List.emplace_back(id, std::move(handler));
+    std::weak_ptr<Handlers> weak = _complete;
+    return engine::Subscription([weak, id] {
+        if (auto handlers = weak.lock())
+            for (auto& entry : handlers->List)
+                if (entry.first == id) entry.second = nullptr;
+    });
 }
 
 void PurchasesController::RaiseComplete(const PurchaseItemEventData& data) {
-    // A copy: a subscriber may unsubscribe itself (a dialog that closes on the purchase).
-    auto handlers = _complete;
-    for (auto& [id, handler] : handlers) {
+    // By index, checking each entry as it comes: a subscriber may end its own or another's
+    // subscription (a dialog that closes on the purchase) or add one.
+    for (size_t i = 0; i < _complete->List.size(); ++i) {
+        CompleteHandler handler = _complete->List[i].second;
         try {
             if (handler) handler(data);
         } catch (const std::exception& e) {

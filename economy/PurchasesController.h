@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "economy/PurchaseItemsProvider.h"
+#include "engine/Event.h"
 #include "platform/IStoreService.h"
 
 namespace engine {
@@ -68,10 +69,10 @@ public:
     void BuyItem(const StoreItem& item);
 
     // Raised once per granted purchase, after the grant; a subscriber that throws is logged
-    // and the others still run. Returns an id for Unsubscribe.
+    // and the others still run. The subscription ends when the returned handle goes (it may
+    // outlive the controller).
     using CompleteHandler = std::function<void(const PurchaseItemEventData&)>;
-    int SubscribeCompletePurchase(CompleteHandler handler);
-    void UnsubscribeCompletePurchase(int id);
+    [[nodiscard]] engine::Subscription SubscribeCompletePurchase(CompleteHandler handler);
     // Raised when a purchase switches advertising off (the ad layer drops its ads on it).
     std::function<void()> UpdateNoAds;
 
@@ -86,13 +87,16 @@ private:
     void Record(const std::string& transactionId);
     void Finish(const std::string& transactionId);
     void Track(const PurchaseItemEventData& data);
-    void Run(std::function<void()> action);
+    std::function<void(const PurchaseResult&)> Receiver();
 
     Deps _deps;
     PurchaseItemsProvider _provider;
     bool _ready = false;
     std::set<std::string> _credited;
-    std::vector<std::pair<int, CompleteHandler>> _complete;
-    int _nextHandler = 1;
+    struct Handlers {
+        std::vector<std::pair<int, CompleteHandler>> List;
+        int Next = 1;
+    };
+    std::shared_ptr<Handlers> _complete = std::make_shared<Handlers>();
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
