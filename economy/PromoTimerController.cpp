@@ -16,7 +16,7 @@ using P = ColorsPaletteController;
 PromoTimerController& PromoTimerController::Build(engine::Node& parent, UiBuilder& ui, PromoActionController& promo,
                                                   std::function<DateTime()> now) {
     engine::Node& badge = ui.Card(parent, "PromoBadge", P::Accent, 26);
-    badge.Place({0, 1}, {24, -190}, {90, 52}, {0, 1});
+    badge.Place({1, 1}, {-30, -116}, {90, 52}, {1, 1}); // under the coin counter
     badge.GetComponent<engine::Image>()->SetRaycastTarget(false);
     auto& view = badge.AddComponent<PromoTimerController>();
     engine::Node& label = ui.Label(badge, "Label", "", UiBuilder::Caption, P::Surface, true);

@@ -43,6 +43,6 @@ std::string StorePurchaseSheet::ProductText(::ManagerSingletons& context, const 
     auto* store = dynamic_cast<CoinStore*>(context.CoinShop());
     if (store && store->Purchases())
         if (auto item = store->Purchases()->ItemsProvider().GetItemById(productId))
-            return std::to_string(item->CountMoney()) + " <sprite=coin>\n<color=#8A8A8AFF>" + productId + "</color>";
+            return std::to_string(item->CountMoney()) + " <sprite=coin>  <color=#8A8A8AFF>Glimmo</color>";
     return productId;
 }

@@ -7,6 +7,7 @@
 #include "economy/PromoDialog.h"
 #include "economy/PromoTimerController.h"
 #include "economy/PurchasesController.h"
+#include "localization/LanguageManager.h"
 #include "persistence/MoneyManager.h"
 
 namespace {
@@ -151,6 +152,35 @@ TEST_F(PromotionsTest, TheBadgeShowsTheCountdownWhileAPromotionRuns) {
     EXPECT_TRUE(left == "02:00:00" || left.rfind("01:59:", 0) == 0) << left;
     Clock("2026-12-21T12:00:30");
     ASSERT_TRUE(h.RunUntil([&] { return !Badge().IsShown(); }, 2));
+}
+
+TEST_F(PromotionsTest, ThePromotionDialogAndBadgeReadInEachLanguage) {
+    struct Case {
+        const char* Code;
+        const char* Title;
+    };
+    const Case cases[] = {{"en", "Starter pack"}, {"ru", "Стартовый набор"}, {"de", "Starterpaket"}};
+    Saves().ShowedMode(h.Context().Modes().CurrentMode());
+    Clock("2026-12-21T10:00");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Code);
+        h.Context().LanguageManager()->SetCurrentLanguage(c.Code);
+        Promo().CancelCurrentAction();
+        Promo().State().CooldownTime = JsonDateTime();
+        ASSERT_TRUE(Levels(Promo().LevelPassed() >= 4 ? 1 : 4));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Find("Dialogs/PromoDialog/Content/Timer") != nullptr; }, 2));
+        h.Seconds(0.8);
+        EXPECT_EQ(h.TextAt("Dialogs/PromoDialog/Content/Title"), c.Title);
+        const std::string body = h.TextAt("Dialogs/PromoDialog/Content/Body");
+        EXPECT_NE(body.find("500"), std::string::npos) << body;
+        EXPECT_EQ(body.find('{'), std::string::npos) << body;
+        const std::string left = h.TextAt("Dialogs/PromoDialog/Content/Timer");
+        EXPECT_TRUE(left == "02:00:00" || left.rfind("01:59:", 0) == 0) << left;
+        Shot(std::string("promo-") + c.Code + ".png");
+        CloseDialogs();
+        h.Seconds(0.5);
+        Shot(std::string("badge-") + c.Code + ".png");
+    }
 }
 
 } // namespace
