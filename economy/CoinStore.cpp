@@ -4,6 +4,7 @@
 #include "config/RemoteConfig.h"
 #include "economy/BuyMoneyController.h"
 #include "economy/CoinsReceivedDialog.h"
+#include "economy/MoneyAnimView.h"
 #include "economy/PromoActionController.h"
 #include "economy/PromoDialog.h"
 #include "economy/PromoTimerController.h"
@@ -45,9 +46,17 @@ void CoinStore::Install(ManagerSingletons& context) {
     deps.Save = context.SaveManager();
     deps.Money = context.Money();
     deps.TopResultStore = [dialogs]() -> ResultStore* { return dialogs ? dialogs->GetTopDialog<ResultStore>() : nullptr; };
-    deps.ShowReceived = [dialogs](int coins) {
-        if (dialogs)
-            CoinsReceivedDialog::Open(*dialogs, coins, "money_dialog_title_purchased", "money_dialog_content_purchased", {});
+    ManagerSingletons* owner = &context;
+    deps.ShowReceived = [dialogs, owner](int coins) {
+        if (!dialogs) return;
+        // The coins are on the balance already; on the game screen they fly to the counter
+        // when the dialog is closed, as the level's coins do (the flight credits nothing).
+        CoinsReceivedDialog::Open(*dialogs, coins, "money_dialog_title_purchased", "money_dialog_content_purchased",
+                                  [owner, coins] {
+                                      engine::Node* layer = owner->GameScreen ? owner->GameScreen->FindChild("CoinLayer") : nullptr;
+                                      auto* flight = layer && layer->ActiveInHierarchy() ? layer->GetComponent<MoneyAnimView>() : nullptr;
+                                      if (flight) flight->AddCoins(coins, [] {});
+                                  });
     };
     deps.Analytics = context.Analytics() ? &context.Analytics()->Analytics() : nullptr;
     deps.Games = context.Platform().Games.get();

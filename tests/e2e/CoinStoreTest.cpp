@@ -87,11 +87,38 @@ TEST_F(CoinStoreTest, ShortOfCoinsOnAHintTheOfferSellsCoinsThroughTheSheet) {
     EXPECT_EQ(Records("purchaser_segment"), 1);
     EXPECT_DOUBLE_EQ(Saves().SpentMoney(), 1.99);
     // The coins pay for the hint now.
-    h.Dialogs().CloseInPop();
+    h.Tap("Dialogs/MoneyDialog/Content/ButtonOne");
     WaitClosed("MoneyDialog");
+    EXPECT_GT(h.Find("Game/CoinLayer")->GetComponent<MoneyAnimView>()->FlightsInAir(), 0) << "the coins fly to the counter";
+    h.Seconds(2);
+    EXPECT_EQ(Money(), 225) << "the flight credits nothing more";
     h.Tap("Game/Buttons/Hint");
     h.Seconds(1);
     EXPECT_EQ(RowText(), "C__");
+}
+
+TEST_F(CoinStoreTest, APaidTapWithTooFewCoinsOpensTheOfferAndABoughtOfferPaysForTheNextTap) {
+    OpenPack("animals");
+    SetMoney(0);
+    // The free taps first; the first paid one finds no coins.
+    bool offered = false;
+    for (int i = 0; i < 60 && !offered; ++i) {
+        TapCover(40.f + static_cast<float>((i * 53) % 430), 40.f + static_cast<float>((i * 97) % 430));
+        h.Seconds(0.3);
+        offered = Open("PromoDialog");
+    }
+    ASSERT_TRUE(offered) << "a paid tap without coins must not come to nothing";
+    EXPECT_EQ(Money(), 0);
+    Script("set store.outcome complete\n");
+    h.Seconds(0.5);
+    h.Tap("Dialogs/PromoDialog/Content/Buy");
+    ASSERT_TRUE(h.RunUntil([&] { return Money() == 220; }, 3));
+    WaitClosed("PromoDialog");
+    while (h.Dialogs().IsDialogOpened()) h.Dialogs().CloseInPop();
+    h.Seconds(0.8);
+    TapCover(256, 256);
+    h.Seconds(1);
+    EXPECT_LT(Money(), 220) << "the picture takes paid taps again";
 }
 
 TEST_F(CoinStoreTest, FailedCancelledAndPendingPurchasesChangeNothingAndReleaseTheDialog) {
