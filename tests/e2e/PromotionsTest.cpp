@@ -2,7 +2,9 @@
 // long they last and rest, the tier they offer, the offer for a player short of coins, the
 // stored state, and the badge on the main screen.
 #include "e2e/FlowHarness.h"
+#include "economy/BuyMoneyController.h"
 #include "economy/CoinStore.h"
+#include "economy/ProductView.h"
 #include "economy/PromoActionController.h"
 #include "economy/PromoDialog.h"
 #include "economy/PromoTimerController.h"
@@ -152,6 +154,50 @@ TEST_F(PromotionsTest, TheBadgeShowsTheCountdownWhileAPromotionRuns) {
     EXPECT_TRUE(left == "02:00:00" || left.rfind("01:59:", 0) == 0) << left;
     Clock("2026-12-21T12:00:30");
     ASSERT_TRUE(h.RunUntil([&] { return !Badge().IsShown(); }, 2));
+}
+
+TEST_F(PromotionsTest, TheShopShowsTheRunningPromotionAndShrinksOnceWhenItGoes) {
+    Clock("2026-12-21T10:00");
+    Saves().ShowedMode(h.Context().Modes().CurrentMode());
+    auto openShop = [&]() -> BuyMoneyController& {
+        h.Tap("Main/Header/Coins");
+        EXPECT_TRUE(h.RunUntil([&] { return h.Find("Dialogs/BuyMoneyDialog") != nullptr; }, 3));
+        h.Seconds(0.5);
+        return *h.Find("Dialogs/BuyMoneyDialog")->GetComponent<BuyMoneyController>();
+    };
+    const float plain = 124 + 5 * BuyMoneyController::RowStep + 20;
+    ASSERT_TRUE(Levels(4));
+    CloseDialogs();
+    {
+        BuyMoneyController& shop = openShop();
+        ASSERT_TRUE(shop.PromoRow()->GetNode().ActiveSelf());
+        EXPECT_EQ(shop.PromoRow()->Item()->ItemId(), std::string(Sale) + "starterpack");
+        EXPECT_EQ(shop.PulsingRow(), shop.PromoRow());
+        EXPECT_FLOAT_EQ(shop.PanelHeight(), plain + BuyMoneyController::RowStep);
+        const std::string left = shop.PromoRow()->RemarkText();
+        EXPECT_TRUE(left == "02:00:00" || left.rfind("01:59:", 0) == 0) << left;
+        // The countdown runs out while the shop is open.
+        Clock("2026-12-21T12:00:01");
+        ASSERT_TRUE(h.RunUntil([&] { return !shop.PromoRow()->GetNode().ActiveSelf(); }, 2));
+        EXPECT_FLOAT_EQ(shop.PanelHeight(), plain);
+        EXPECT_EQ(shop.PulsingRow(), shop.Row(3));
+        Promo().ProcessingPromo();
+        EXPECT_FLOAT_EQ(shop.PanelHeight(), plain) << "shrunk once";
+        CloseDialogs();
+    }
+    // Bought inside the shop, the starter pack goes and the panel shrinks once.
+    Clock("2026-12-21T22:00");
+    ASSERT_TRUE(Levels(1));
+    CloseDialogs();
+    BuyMoneyController& shop = openShop();
+    ASSERT_TRUE(shop.PromoRow()->GetNode().ActiveSelf());
+    Script("set store.outcome complete\n");
+    h.Tap("Dialogs/BuyMoneyDialog/Content/Rows/Promo/Buy");
+    ASSERT_TRUE(h.RunUntil([&] { return !Promo().State().CurrentAction; }, 3));
+    EXPECT_FALSE(shop.PromoRow()->GetNode().ActiveSelf());
+    EXPECT_FLOAT_EQ(shop.PanelHeight(), plain);
+    Promo().ProcessingPromo();
+    EXPECT_FLOAT_EQ(shop.PanelHeight(), plain);
 }
 
 TEST_F(PromotionsTest, ThePromotionDialogAndBadgeReadInEachLanguage) {
