@@ -13,6 +13,7 @@
 #include "config/FirebaseService.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -21,6 +22,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
+#include "economy/StorePurchaseSheet.h"
 #include "gameplay/GameController.h"
 #include "persistence/SaveManager.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
@@ -128,7 +130,31 @@ bool GameApp::Start(std::string* error) {
     platform.Web = &_runtime.Web();
     platform.RemoteConfigUrl = _services.Settings.RemoteConfigUrl;
     platform.WebTimeoutSeconds = _services.Settings.WebTimeoutSeconds;
+    auto extraText = [this](const char* key) -> std::string {
+        auto it = _services.Settings.Extra.find(key);
+        if (it == _services.Settings.Extra.end()) return "";
+        auto value = engine::ParseJson(it->second);
+        return value && value->is_string() ? value->get<std::string>() : "";
+    };
+    platform.StoreOutcome = extraText("store_outcome");
+    platform.StoreCurrency = extraText("store_currency");
     _services.LocalHandles = LocalPlatform::Create(platform, _services.Platform);
+    // The store stand-in's purchase sheet opens over the game's dialogs.
+    if (LocalStoreService* store = _services.LocalHandles.Store)
+        store->SetSheetPresenter([](const LocalStoreService::SheetRequest& request,
+                                    std::function<void(LocalStoreService::SheetChoice)> choose) {
+            ManagerSingletons* context = ManagerSingletons::InstanceOrNull();
+            if (!context || !context->DialogController) {
+                choose(LocalStoreService::SheetChoice::Fail);
+                return;
+            }
+            StorePurchaseSheet::Open(*context->DialogController, StorePurchaseSheet::ProductText(*context, request.ProductId),
+                                     request.PriceText, [choose](StorePurchaseSheet::Choice choice) {
+                                         choose(choice == StorePurchaseSheet::Choice::Pay      ? LocalStoreService::SheetChoice::Pay
+                                                : choice == StorePurchaseSheet::Choice::Cancel ? LocalStoreService::SheetChoice::Cancel
+                                                                                               : LocalStoreService::SheetChoice::Fail);
+                                     });
+        });
     _services.Firebase = std::make_unique<FirebaseService>(*_services.Platform.RemoteConfig, _runtime.Dispatcher());
 
     std::string deviceId = JsonLinesAnalyticsService::LoadOrCreateDeviceId(data);

@@ -1,5 +1,6 @@
 #include "app/GameParts.h"
 
+#include "economy/CoinStore.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
@@ -9,5 +10,6 @@
 
 std::vector<GamePart> GameParts::Default() {
     return {GameScreenBuilder::Part(),      HintController::Part(),       MainController::Part(),
-            WeeklyEventPart::Part(),        PlayServiceController::Part(), CountTimeActiveGame::Part()};
+            CoinStore::Part(),              WeeklyEventPart::Part(),      PlayServiceController::Part(),
+            CountTimeActiveGame::Part()};
 }

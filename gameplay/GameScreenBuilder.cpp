@@ -33,6 +33,7 @@
 #include "ui/ColorsPaletteController.h"
 #include "ui/Header.h"
 #include "ui/IPlayService.h"
+#include "ui/ICoinShop.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/PoolController.h"
 #include "ui/Sounds.h"
@@ -238,6 +239,12 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
     // The cover is also written in the background after taps, so a crash loses none of them.
     services.SaveCoverInBackground = [flowPtr](const std::string& packId, std::function<std::string()> stateBytes) {
         if (GameSaveState* save = flowPtr->SaveService()) save->SavePictureInBackground(packId, std::move(stateBytes));
+    };
+    // Short of coins for a paid tap: the coin shop's offer; the picture takes taps again
+    // whichever way it ends.
+    services.ShowPromoOffer = [&context](PictureServices::Closed closed) {
+        if (ICoinShop* shop = context.CoinShop()) shop->ShowOffer(closed, closed);
+        else if (closed) closed();
     };
     services.SuppressTapAnalytics = [flowPtr] { return flowPtr->IsShowingTutorial() && !flowPtr->IsTutorialPack; };
     services.PlaySound = playCue;

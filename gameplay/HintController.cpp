@@ -14,6 +14,7 @@
 #include "persistence/SaveManager.h"
 #include "ui/DialogController.h"
 #include "ui/IPlayService.h"
+#include "ui/ICoinShop.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 
@@ -213,10 +214,19 @@ GamePart HintController::Part() {
             if (IPlayService* play = ctx->PlayService()) play->ReportAchievement(AchievementRole::RewardedWatched);
         };
         hints.ShowOffer = [ctx] {
+            if (ICoinShop* shop = ctx->CoinShop()) {
+                shop->ShowOffer({}, {});
+                return;
+            }
             DialogController* dialogs = ctx->DialogController;
             if (!dialogs || dialogs->IsDialogOpened()) return;
             dialogs->ShowBuyMoneyDialog(0, {}, [dialogs] { dialogs->TrackDialog("shop", "", false); }, {});
         };
+
+        // The promotions' check when a level has been set up.
+        flow->OnLevelInited.SubscribeForever([ctx, flow] {
+            if (ICoinShop* shop = ctx->CoinShop()) shop->OnLevelStart(flow->IsTutorialPack);
+        });
 
         // The bottom buttons.
         engine::Node* panel = game.FindChild("Buttons");

@@ -35,6 +35,7 @@
 #include "ui/ColorsPaletteController.h"
 #include "ui/DialogController.h"
 #include "ui/Header.h"
+#include "ui/ICoinShop.h"
 #include "ui/IGameFlow.h"
 #include "ui/IPlayService.h"
 #include "ui/LoadPackSpriteController.h"
@@ -282,10 +283,15 @@ void MainController::OnClickPack(Pack& pack) {
                 if (!p) return;
                 ::ManagerSingletons& ctx = *ManagerSingletons;
                 if (!PackPurchase::CanAfford(*p, *ctx.Money())) {
-                    // Short of coins: the coin store, then this pack's dialog again.
-                    ctx.DialogController->ShowBuyMoneyDialog(0, {}, {}, [this, id] {
-                        if (std::shared_ptr<Pack> again = Find(id)) OnClickPack(*again);
-                    });
+                    // Short of coins: the offer (or the coin store), then this pack's dialog again.
+                    auto again = [this, id] {
+                        if (std::shared_ptr<Pack> pack = Find(id)) OnClickPack(*pack);
+                    };
+                    if (ICoinShop* shop = ctx.CoinShop()) {
+                        shop->ShowOffer(again, again);
+                        return;
+                    }
+                    ctx.DialogController->ShowBuyMoneyDialog(0, {}, {}, again);
                     return;
                 }
                 if (AnalyticsController* analytics = ctx.Analytics())

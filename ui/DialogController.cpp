@@ -220,6 +220,11 @@ PlainDialog& DialogController::ReturnProgressLoadPackDialog(const std::string& p
 
 PlainDialog& DialogController::ShowBuyMoneyDialog(int typePlaceCall, std::function<void()> successBuy,
                                                   std::function<void()> close, std::function<void()> actionEventClose) {
+    if (BuyMoneyOpener) {
+        PlainDialog& shop = BuyMoneyOpener(typePlaceCall, std::move(successBuy), std::move(close), std::move(actionEventClose));
+        TrackDialog("shop", "", true);
+        return shop;
+    }
     auto& d = CreateDialog<PlainDialog>(BuyMoneyDialog);
     (void)typePlaceCall;
     (void)successBuy; // nothing to buy until the coin store is there

@@ -92,6 +92,10 @@ public:
     // Made and recorded, not shown: the download shows it when it starts.
     PlainDialog& ReturnProgressLoadPackDialog(const std::string& packId, std::function<void()> success,
                                               std::function<void(bool diskFull)> notSuccess);
+    // The buy-coins dialog's maker (the economy part sets it; until then a plain dialog).
+    std::function<PlainDialog&(int typePlaceCall, std::function<void()> successBuy, std::function<void()> close,
+                               std::function<void()> actionEventClose)>
+        BuyMoneyOpener;
     PlainDialog& ShowBuyMoneyDialog(int typePlaceCall, std::function<void()> successBuy, std::function<void()> close,
                                     std::function<void()> actionEventClose);
     ErrorDialogController& ShowErrorDialogController(const std::string& keyTitle, const std::string& keyContent,

@@ -42,6 +42,7 @@ class Localization;
 class LocalizeManager;
 class Header;
 class IAdBanner;
+class ICoinShop;
 class IPackPictures;
 class IPlayService;
 class IGameFlow;
@@ -120,6 +121,9 @@ public:
     // The games service as the dialogs see it (null until its part registers).
     void SetPlayService(IPlayService* service) { _playService = service; }
     IPlayService* PlayService() const { return _playService; }
+    // The coin store (null until the economy part registers it).
+    void SetCoinShop(ICoinShop* shop) { _coinShop = shop; }
+    ICoinShop* CoinShop() const { return _coinShop; }
 
     // The interface text of a localization key (the key itself before the tables are in).
     std::string LocaleString(const std::string& key) const;
@@ -152,6 +156,7 @@ private:
     std::unique_ptr<IPackPictures> _packPictures;
     IAdBanner* _banner = nullptr;
     IPlayService* _playService = nullptr;
+    ICoinShop* _coinShop = nullptr;
     std::function<std::string(const std::string&)> _locale;
     std::vector<std::function<void(ManagerSingletons&)>> _installers;
     GameRandom _ownRandom; // until Configure hands in the run's

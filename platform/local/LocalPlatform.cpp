@@ -32,7 +32,15 @@ LocalPlatform LocalPlatform::Create(const LocalPlatformOptions& options, Platfor
     handles.Ads = ads.get();
     services.Ads = std::move(ads);
 
-    auto store = std::make_unique<LocalStoreService>();
+    std::string ledger = options.DataDir.empty() ? std::string()
+                                                 : engine::Files::JoinPath(options.DataDir, StoreLedger::FileName);
+    auto store = std::make_unique<LocalStoreService>(ledger);
+    LocalStoreService::Outcome outcome;
+    if (!options.StoreOutcome.empty() && LocalStoreService::ParseOutcome(options.StoreOutcome, outcome))
+        store->SetOutcome(outcome);
+    LocalStoreService::Currency currency;
+    if (!options.StoreCurrency.empty() && LocalStoreService::ParseCurrency(options.StoreCurrency, currency))
+        store->SetCurrency(currency);
     handles.Store = store.get();
     services.Store = std::move(store);
 
@@ -46,7 +54,8 @@ LocalPlatform LocalPlatform::Create(const LocalPlatformOptions& options, Platfor
 }
 
 std::vector<std::string> LocalPlatform::SettingNames() {
-    return {"consent", "notifications", "ads_init", "games_signin", "games_cloud", "service_delay"};
+    return {"consent",       "notifications",  "ads_init",     "games_signin", "games_cloud",
+            "service_delay", "store.outcome", "store.currency", "store.finish", "store.init"};
 }
 
 std::string LocalPlatform::Set(const std::string& name, const std::string& value) {
@@ -84,6 +93,28 @@ std::string LocalPlatform::Set(const std::string& name, const std::string& value
         else if (value == "fail") Games->SetCloudMode(LocalGamesService::CloudMode::Fail);
         else if (value == "never") Games->SetCloudMode(LocalGamesService::CloudMode::Never);
         else return bad();
+        return "";
+    }
+    if (name == "store.outcome" && Store) {
+        LocalStoreService::Outcome outcome;
+        if (!LocalStoreService::ParseOutcome(value, outcome)) return bad();
+        Store->SetOutcome(outcome);
+        return "";
+    }
+    if (name == "store.currency" && Store) {
+        LocalStoreService::Currency currency;
+        if (!LocalStoreService::ParseCurrency(value, currency)) return bad();
+        Store->SetCurrency(currency);
+        return "";
+    }
+    if (name == "store.finish" && Store) {
+        if (value != "on" && value != "lost") return bad();
+        Store->SetFinishing(value == "on");
+        return "";
+    }
+    if (name == "store.init" && Store) {
+        if (value != "ok" && value != "fail") return bad();
+        Store->SetInitSucceeds(value == "ok");
         return "";
     }
     if (name == "service_delay") {

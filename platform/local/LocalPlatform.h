@@ -22,6 +22,9 @@ struct LocalPlatformOptions {
     engine::WebClient* Web = nullptr;
     std::string RemoteConfigUrl;
     double WebTimeoutSeconds = 30;
+    // The store stand-in's start values (settings file "store_outcome", "store_currency").
+    std::string StoreOutcome;
+    std::string StoreCurrency;
 };
 
 class LocalPlatform {
@@ -41,6 +44,8 @@ public:
     //   ads_init ok|fail|never               games_signin ok|fail
     //   games_cloud ok|fail|never (the saved-game read and write)
     //   service_delay SECONDS (every stand-in answers that late, from a worker thread)
+    //   store.outcome sheet|complete|fail|cancel|pending   store.currency usd|eur|rub
+    //   store.finish on|lost   store.init ok|fail
     // Returns an error text, or "" when the setting was applied.
     std::string Set(const std::string& name, const std::string& value);
     static std::vector<std::string> SettingNames();

@@ -205,10 +205,10 @@ TEST_F(MainScreenTest, ABoughtPackUnlocksItsAchievementAndReachesTheCloud) {
     EXPECT_EQ(*cloud.Money(), 0);
 }
 
-TEST_F(MainScreenTest, NotEnoughCoinsOpensTheCoinStoreAndDownloadsNothing) {
+TEST_F(MainScreenTest, NotEnoughCoinsOpensTheOfferAndDownloadsNothing) {
     StartWithCatalogue(149);
     Buy("garden");
-    ASSERT_TRUE(H.RunUntil([this] { return Open("BuyMoneyDialog"); }, 3));
+    ASSERT_TRUE(H.RunUntil([this] { return Open("PromoDialog"); }, 3));
     EXPECT_EQ(Server.RequestCount("/packs/garden.zip"), 0);
     EXPECT_EQ(Money(), 149);
 }
