@@ -194,7 +194,9 @@ std::vector<std::string> Files::ListDir(const std::string& path) {
 std::string Files::JoinPath(std::string_view base, std::string_view part) {
     while (!part.empty() && part.front() == '/') part.remove_prefix(1);
     if (base.empty()) return std::string(part);
-    std::string joined(base);
+    std::string joined;
+    joined.reserve(base.size() + 1 + part.size()); // one allocation (and no false bounds warning of GCC 12)
+    joined.append(base);
     if (part.empty()) return joined;
     if (joined.back() != '/') joined += '/';
     joined += part;

@@ -44,7 +44,9 @@ LocalPlatform LocalPlatform::Create(const LocalPlatformOptions& options, Platfor
 }
 
 std::vector<std::string> LocalPlatform::SettingNames() {
-    return {"consent", "notifications", "ads_init", "games_signin", "service_delay"};
+    std::vector<std::string> names{"consent", "notifications", "ads_init", "games_signin", "service_delay"};
+    for (const std::string& name : LocalAdsService::SettingNames()) names.push_back(name);
+    return names;
 }
 
 std::string LocalPlatform::Set(const std::string& name, const std::string& value) {
@@ -71,6 +73,7 @@ std::string LocalPlatform::Set(const std::string& name, const std::string& value
         else return bad();
         return "";
     }
+    if (name.rfind("ads.", 0) == 0 && Ads) return Ads->Set(name, value);
     if (name == "games_signin" && Games) {
         if (value == "ok") Games->SetSignInSucceeds(true);
         else if (value == "fail") Games->SetSignInSucceeds(false);
