@@ -148,7 +148,8 @@ void LocalAdsService::DrawBanner(bool on) {
         strip->Place({0.5f, 0.f}, {0, 0}, {720, BannerHeightDp() * 2}, {0.5f, 0.f});
         strip->SetAnchors({0, 0}, {1, 0});
         strip->SetSizeDelta({0, BannerHeightDp() * 2});
-        strip->AddComponent<engine::Image>(engine::Color::Hex(0x2B2D42)); // taps pass through to the game
+        // Taps pass through to the game (the test network's banner has nothing to click).
+        strip->AddComponent<engine::Image>(engine::Color::Hex(0x2B2D42)).SetRaycastTarget(false);
         engine::Node& label = strip->AddChild("Label");
         label.SetAnchors({0, 0}, {1, 1});
         label.SetSizeDelta({0, 0});

@@ -21,7 +21,7 @@ protected:
 TEST_F(SuccessScreen, WithAVideoAndABonusTheFirstTapPlaysTheVideoAndTheSecondContinues) {
     OpenPack("animals");
     Bonus().GetAdReward = [](int) { return std::optional<int>(3); };
-    Script("set ads.rewarded available\n");
+    Script("set ads.duration 0.3\nset ads.rewarded available\n"); // a short video, watched to its end
     SolveLevel();
     EXPECT_TRUE(Bonus().IsRewarded());
     EXPECT_EQ(h.TextAt("Game/Continue/Label").rfind("+3", 0), 0u) << h.TextAt("Game/Continue/Label");
