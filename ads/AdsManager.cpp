@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include "ads/AdBannerController.h"
+#include "ads/VideoAdShopService.h"
 #include "analytics/AnalyticKeys.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -17,6 +18,7 @@ AdsManager::AdsManager() {
 }
 
 AdsManager::~AdsManager() {
+    _videoShop.reset();
     if (_service) _service->SetLoadListener({});
     if (CurrentManager == this) CurrentManager = nullptr;
 }
@@ -107,6 +109,8 @@ void AdsManager::AddExtraData(const std::string& key, const std::string& value) 
         if (p) p->CustomData = _extraData.GetExtraData();
     engine::Log::Write(Tag, "ExtraData=" + _extraData.GetExtraData());
 }
+
+void AdsManager::SetVideoShop(std::unique_ptr<VideoAdShopService> shop) { _videoShop = std::move(shop); }
 
 void AdsManager::UpdateNoAds() {
     if (_banner && _banner->IsBannerShow()) _banner->HideBanner();

@@ -20,6 +20,7 @@
 
 class IAdsService;
 class AdBannerController;
+class VideoAdShopService;
 struct GamePart;
 
 class AdsManager : public engine::Component {
@@ -61,6 +62,9 @@ public:
     AdStateHelper& StateHelper() { return *_stateHelper; }
     AdBannerController* Banner() const { return _banner.get(); }
     FullscreenAdProvider* Provider(AdTypes type) const;
+    // The shop's video coins (built with the run's coin balance and keyed storage).
+    void SetVideoShop(std::unique_ptr<VideoAdShopService> shop);
+    VideoAdShopService* VideoShop() const { return _videoShop.get(); }
     // Hides a wished banner after advertising was switched off by a purchase.
     void UpdateNoAds();
 
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<AdStateHelper> _stateHelper;
     std::unique_ptr<FullscreenAdProvider> _interstitial, _rewarded;
     std::unique_ptr<AdBannerController> _banner;
+    std::unique_ptr<VideoAdShopService> _videoShop;
     OneStringExtraDataProvider _extraData;
     bool _providersBuilt = false;
     bool _showing = false;

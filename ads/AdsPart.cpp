@@ -2,6 +2,7 @@
 
 #include "ads/AdBannerController.h"
 #include "ads/AdsManager.h"
+#include "ads/VideoAdShopService.h"
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
@@ -46,5 +47,28 @@ GamePart AdsPart::Part() {
             ads.SetRemoteConfig(std::make_unique<AdsSettings>(*save, services.Clock, std::move(sources)));
         }
         if (AdBannerController* banner = ads.Banner()) context.SetAdBanner(banner);
+
+        // The shop's video coins.
+        if (context.saveStateStorage() && context.Money() && remote) {
+            VideoAdShopService::Reports reports;
+            auto track = [ctx](AnalyticEventContainer& record) {
+                if (AnalyticsController* analytics = ctx->Analytics()) analytics->Analytics().TrackEvent(record);
+            };
+            reports.NoRewardedVideo = [track](const std::string& place) {
+                AnalyticEventContainer record(AnalyticKeys::NoRewardedVideo, AnalyticKeys::AllServices);
+                record.Add(AnalyticKeys::FieldPlace, place);
+                track(record);
+            };
+            reports.EarnCoins = [track](int coins) {
+                AnalyticEventContainer record(AnalyticKeys::EarnCoins, AnalyticKeys::AllServices);
+                record.Add(AnalyticKeys::FieldItemType, std::string(AnalyticKeys::CoreGameplay));
+                record.Add(AnalyticKeys::FieldItemId, std::string(AnalyticKeys::RewardedFromShop));
+                record.Add(AnalyticKeys::FieldValue, std::to_string(coins));
+                record.Add(AnalyticKeys::FieldPlace, std::string("shop"));
+                track(record);
+            };
+            ads.SetVideoShop(std::make_unique<VideoAdShopService>(ads, *context.saveStateStorage(), remote->VideoAdConfig(),
+                                                                  *context.Money(), services.Clock, std::move(reports)));
+        }
     }};
 }
