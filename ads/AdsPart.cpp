@@ -38,18 +38,31 @@ GamePart AdsPart::Part() {
             record.Add(AnalyticKeys::FieldPlacement, placement);
             analytics->Analytics().TrackEvent(record);
         });
-        RemoteConfig* remote = context.remoteConfig();
-        SaveManager* save = context.SaveManager();
+        if (AdBannerController* banner = ads.Banner()) context.SetAdBanner(banner);
+
+        // The rules and the shop take the remote values and the coin balance once the
+        // context has built them.
+        AdsManager* adsPtr = &ads;
+        context.AddServiceInstaller([adsPtr, &services](ManagerSingletons& c) {
+        AdsManager& ads = *adsPtr;
+        ManagerSingletons* ctx = &c;
+        RemoteConfig* remote = c.remoteConfig();
+        SaveManager* save = c.SaveManager();
         if (save) {
             AdsSettings::Sources sources;
             sources.AdConfig = [remote] { return remote ? remote->AdConfig() : std::string(); };
             sources.NoRewardedStitial = [remote] { return remote ? remote->NoRewardedStitial() : true; };
             ads.SetRemoteConfig(std::make_unique<AdsSettings>(*save, services.Clock, std::move(sources)));
         }
-        if (AdBannerController* banner = ads.Banner()) context.SetAdBanner(banner);
+        if (remote) {
+            // New ad settings apply at once; a text that is not an object keeps those in force.
+            remote->OnConfigUpdated.SubscribeForever([adsPtr] {
+                if (AdsSettings* settings = adsPtr->Settings()) settings->Refresh();
+            });
+        }
 
         // The shop's video coins.
-        if (context.saveStateStorage() && context.Money() && remote) {
+        if (c.saveStateStorage() && c.Money() && remote) {
             VideoAdShopService::Reports reports;
             auto track = [ctx](AnalyticEventContainer& record) {
                 if (AnalyticsController* analytics = ctx->Analytics()) analytics->Analytics().TrackEvent(record);
@@ -67,8 +80,9 @@ GamePart AdsPart::Part() {
                 record.Add(AnalyticKeys::FieldPlace, std::string("shop"));
                 track(record);
             };
-            ads.SetVideoShop(std::make_unique<VideoAdShopService>(ads, *context.saveStateStorage(), remote->VideoAdConfig(),
-                                                                  *context.Money(), services.Clock, std::move(reports)));
+            ads.SetVideoShop(std::make_unique<VideoAdShopService>(ads, *c.saveStateStorage(), remote->VideoAdConfig(),
+                                                                  *c.Money(), services.Clock, std::move(reports)));
         }
+        });
     }};
 }

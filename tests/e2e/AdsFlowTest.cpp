@@ -6,7 +6,11 @@
 #include "ads/AdsManager.h"
 #include "ui/Dialog.h"
 #include "ui/DialogController.h"
+#include "ads/VideoAdShopService.h"
+#include "engine/Files.h"
+#include "persistence/MoneyManager.h"
 #include "platform/local/LocalAdsService.h"
+#include "ui/PlainDialog.h"
 
 namespace flow_test {
 namespace {
@@ -117,6 +121,69 @@ TEST_F(AdsFlow, TheBannerShowsInALevelHidesUnderADialogAndComesBack) {
     EXPECT_TRUE(Network().IsBannerShowing());
     Script("back\nwait 2\n");
     EXPECT_FALSE(Network().IsBannerShowing()) << "leaving the game screen hides it";
+}
+
+
+TEST_F(AdsFlow, ExtraTapsForAVideoPayOnceThroughTheOfferDialog) {
+    OpenPack("animals");
+    Script("set ads.fill fill\nset ads.duration 1\nwait 3\n");
+    h.Context().Money()->SetMoney(0);
+    // Free taps first; the first tap the player cannot pay for opens the video offer.
+    for (int i = 0; i < 60 && !h.Dialogs().IsDialogOpened(); ++i) {
+        TapCover(20.f + (i % 8) * 60.f, 20.f + (i / 8) * 60.f);
+        h.Seconds(0.2);
+    }
+    ASSERT_TRUE(h.Dialogs().IsDialogOpened()) << "no video offer";
+    auto* offer = dynamic_cast<PlainDialog*>(h.Dialogs().TopDialog());
+    ASSERT_NE(offer, nullptr);
+    Shot("ad_video_offer.png");
+    // No fill right now: the button comes back for another try.
+    Script("set ads.fill nofill\nset ads.rewarded none\n");
+    offer->Press("Video");
+    h.Seconds(1);
+    EXPECT_TRUE(h.Dialogs().IsDialogOpened()) << "the offer stays after a failed video";
+    Script("set ads.fill fill\nset ads.rewarded service\nset ads.viewer watch\n");
+    const int shows = Ads().ShowCount();
+    offer->Press("Video");
+    offer->Press("Video"); // a second press while the video is requested does nothing
+    h.Seconds(3);
+    EXPECT_EQ(Ads().ShowCount(), shows + 1);
+    EXPECT_EQ(Network().ShowCalls(), 1);
+    EXPECT_FALSE(h.Dialogs().IsDialogOpened()) << "a paid video closes the offer";
+    EXPECT_EQ(h.Context().Money()->Money(), 0) << "the tap was paid by the video";
+    h.Seconds(1);
+    std::string lines = engine::Files::ReadFile(h.Data("analytics_metrica.jsonl")).value_or("");
+    EXPECT_NE(lines.find(R"("type":"rewarded")"), std::string::npos) << "a rewarded tap was made";
+}
+
+TEST_F(AdsFlow, TheShopVideoPaysTwentyThenTenAndNoFillFallsBackToTheSubstitute) {
+    OpenPack("animals");
+    Script("set ads.fill fill\nset ads.viewer watch\nset ads.duration 1\nwait 3\n");
+    VideoAdShopService* shop = Ads().VideoShop();
+    ASSERT_NE(shop, nullptr);
+    const int before = h.Context().Money()->Money();
+    std::vector<int> paid;
+    ASSERT_TRUE(shop->ShowVideoAdShop([&paid](VideoAdResult r) { paid.push_back(r.RewardValue); }));
+    h.Seconds(4);
+    ASSERT_TRUE(shop->ShowVideoAdShop([&paid](VideoAdResult r) { paid.push_back(r.RewardValue); }));
+    h.Seconds(4);
+    EXPECT_EQ(paid, (std::vector<int>{20, 10}));
+    EXPECT_EQ(h.Context().Money()->Money(), before + 30);
+
+    // No rewarded video: the substitute interstitial pays, and counts as a rewarded view.
+    Script("set ads.rewarded none\nwait 3\n");
+    Saves().SetLastRewardedTime(DateTime::MinValue());
+    ASSERT_TRUE(Ads().CanShow(Ad::RewardedHintGameScreen));
+    int hint = 0;
+    ASSERT_TRUE(Ads().Show(Ad::RewardedHintGameScreen.Placement, [&hint] { ++hint; }));
+    h.Seconds(0.5);
+    EXPECT_EQ(hint, 1) << "paid when the substitute was displayed";
+    EXPECT_NE(Saves().LastRewardedTime(), DateTime::MinValue());
+    h.Seconds(3);
+    std::string lines = engine::Files::ReadFile(h.Data("analytics_metrica.jsonl")).value_or("");
+    EXPECT_NE(lines.find(R"("name":"ad_show_interstitial","parameters":{"placement":"no_rewarded_stitial"})"),
+              std::string::npos)
+        << lines.substr(lines.size() > 3000 ? lines.size() - 3000 : 0);
 }
 
 } // namespace
