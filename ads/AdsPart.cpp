@@ -9,6 +9,7 @@
 #include "config/RemoteConfig.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
+#include "platform/IGamesService.h"
 #include "platform/PlatformServices.h"
 #include "ui/AppServices.h"
 #include "ui/MainThreadDispatcher.h"
@@ -40,6 +41,15 @@ GamePart AdsPart::Part() {
         });
         if (AdBannerController* banner = ads.Banner()) context.SetAdBanner(banner);
 
+        // A watched rewarded video: the achievement's progress and the player attribute.
+        ads.FinishRewardVideo.SubscribeForever([ctx] {
+            if (IGamesService* games = ctx->Platform().Games.get()) games->ReportAchievement("achievement_browse_video", 100);
+            if (AnalyticsController* analytics = ctx->Analytics())
+                analytics->Analytics().TrackProfile(AnalyticEventPlayer(AnalyticKeys::SawRewardedVideo,
+                                                                        AnalyticKeys::AllServices, 1,
+                                                                        AnalyticEventPlayer::AttributeType::Number));
+        });
+
         // The rules and the shop take the remote values and the coin balance once the
         // context has built them.
         AdsManager* adsPtr = &ads;
@@ -56,8 +66,13 @@ GamePart AdsPart::Part() {
         }
         if (remote) {
             // New ad settings apply at once; a text that is not an object keeps those in force.
-            remote->OnConfigUpdated.SubscribeForever([adsPtr] {
+            remote->OnConfigUpdated.SubscribeForever([adsPtr, remote, ctx] {
                 if (AdsSettings* settings = adsPtr->Settings()) settings->Refresh();
+                if (AnalyticsController* analytics = ctx->Analytics(); analytics && !remote->AppodealKeywords().empty())
+                    analytics->Analytics().TrackProfile(AnalyticEventPlayer(AnalyticKeys::AppodealKeywords,
+                                                                            AnalyticKeys::AllServices,
+                                                                            remote->AppodealKeywords(),
+                                                                            AnalyticEventPlayer::AttributeType::String));
             });
         }
 

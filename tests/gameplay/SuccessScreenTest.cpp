@@ -36,6 +36,8 @@ TEST_F(SuccessScreen, WithAVideoAndABonusTheFirstTapPlaysTheVideoAndTheSecondCon
     h.Tap("Game/Continue");
     ASSERT_TRUE(h.RunUntil([this] { return F().IsLevelBuilt(); }, 5));
     EXPECT_EQ(F().LevelNumber, level + 1);
+    h.Seconds(3);
+    EXPECT_EQ(Saves().MoneyAmount(), before + 3) << "the coin flight shows the bonus without paying it again";
 }
 
 TEST_F(SuccessScreen, WithoutAVideoOrWithoutABonusTheButtonContinuesAtOnce) {
