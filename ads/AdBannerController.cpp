@@ -21,6 +21,7 @@ bool AdBannerController::ShowBanner() {
     if (!can) return false;
     _shown = true;
     _service.ShowBanner(_unit);
+    OnShownChanged.Invoke(true);
     return true;
 }
 
@@ -30,5 +31,6 @@ bool AdBannerController::HideBanner() {
     _shown = false;
     engine::Log::Write("Appodeal.HideBanner", "hide banner");
     _service.HideBanner(_unit);
+    OnShownChanged.Invoke(false);
     return true;
 }

@@ -20,6 +20,9 @@ public:
     bool IsShown() const { return _shown; }
     float HeightDp() const;
 
+    // Raised when the banner comes on screen (true) or leaves it (false).
+    engine::Event<bool> OnShownChanged;
+
     // IAdBanner: the dialogs' view.
     bool IsShowing() const override { return _wished; }
     void Hide() override { HideBanner(); }

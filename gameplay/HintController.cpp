@@ -211,8 +211,9 @@ GamePart HintController::Part() {
         if (ads) {
             // The banner from a level's start until the player leaves the game screen, and the
             // interstitial when the player continues after a solved level.
-            flow->GetNode().AddComponent<AppodealGameController>().Bind(*ads, flow->OnLevelInited, flow->OnGameBack,
-                                                                        flow->OnNextGame);
+            auto& gameAds = flow->GetNode().AddComponent<AppodealGameController>();
+            gameAds.Bind(*ads, flow->OnLevelInited, flow->OnGameBack, flow->OnNextGame);
+            gameAds.SetBody(game, {"Picture", "Progress", "Answer", "Chars", "Buttons"});
         }
         hints.ShowOffer = [ctx] {
             DialogController* dialogs = ctx->DialogController;

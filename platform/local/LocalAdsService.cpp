@@ -1,7 +1,10 @@
 #include "platform/local/LocalAdsService.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "engine/Device.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -144,10 +147,17 @@ void LocalAdsService::DrawBanner(bool on) {
         return;
     }
     if (!strip) {
+        // The banner's height at the device's density, in screen pixels, shown on the canvas.
+        const engine::Vec2 screen = engine::Device::ScreenSize();
+        const engine::Vec2 size = engine::Runtime::Current()->CanvasSize();
+        const float px = std::nearbyint(BannerHeightDp() * engine::Device::Density() / 160.f);
+        const float larger = std::max(screen.x, screen.y);
+        const float height = larger > 0 ? px * std::max(size.x, size.y) / larger : px;
         strip = &canvas->AddChild("AdBanner");
-        strip->Place({0.5f, 0.f}, {0, 0}, {720, BannerHeightDp() * 2}, {0.5f, 0.f});
         strip->SetAnchors({0, 0}, {1, 0});
-        strip->SetSizeDelta({0, BannerHeightDp() * 2});
+        strip->SetPivot({0.5f, 0.f});
+        strip->SetAnchoredPosition({0, 0});
+        strip->SetSizeDelta({0, height});
         // Taps pass through to the game (the test network's banner has nothing to click).
         strip->AddComponent<engine::Image>(engine::Color::Hex(0x2B2D42)).SetRaycastTarget(false);
         engine::Node& label = strip->AddChild("Label");

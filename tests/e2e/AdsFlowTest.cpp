@@ -113,6 +113,10 @@ TEST_F(AdsFlow, TheBannerShowsInALevelHidesUnderADialogAndComesBack) {
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->IsBannerShow());
     EXPECT_TRUE(Network().IsBannerShowing());
+    engine::Node* buttons = h.runtime->Canvas().Find("Scene/Game/Buttons");
+    ASSERT_NE(buttons, nullptr);
+    const engine::Vec2 placed = buttons->AnchoredPosition();
+    EXPECT_LT(buttons->LocalScale().x, 1.f) << "the body is lifted above the banner";
     Shot("ad_banner.png");
     h.Dialogs().ShowHintDialogController({}, {}, {}, {}, {});
     EXPECT_FALSE(Network().IsBannerShowing());
@@ -121,6 +125,8 @@ TEST_F(AdsFlow, TheBannerShowsInALevelHidesUnderADialogAndComesBack) {
     EXPECT_TRUE(Network().IsBannerShowing());
     Script("back\nwait 2\n");
     EXPECT_FALSE(Network().IsBannerShowing()) << "leaving the game screen hides it";
+    EXPECT_EQ(buttons->LocalScale().x, 1.f);
+    EXPECT_NE(buttons->AnchoredPosition().y, placed.y) << "the body is back in its place";
 }
 
 
