@@ -1,6 +1,7 @@
 #include "ads/AdBannerController.h"
 
 #include "ads/AdsManager.h"
+#include "analytics/AnalyticKeys.h"
 #include "engine/Log.h"
 #include "platform/IAdsService.h"
 
@@ -21,6 +22,7 @@ bool AdBannerController::ShowBanner() {
     if (!can) return false;
     _shown = true;
     _service.ShowBanner(_unit);
+    _ads.ReportRecord(AnalyticKeys::AdShowBanner, Ad::BannerGameScreen.Placement);
     OnShownChanged.Invoke(true);
     return true;
 }

@@ -46,6 +46,10 @@ public:
     void SetRemoteConfig(std::unique_ptr<AdsSettings> settings);
     AdsSettings* Settings() const { return _settings.get(); }
     void SetReport(Report report) { _report = std::move(report); }
+    // Sends an ad record (the banner's shows go through here).
+    void ReportRecord(const std::string& name, const std::string& placement) {
+        if (_report) _report(name, placement);
+    }
 
     bool IsInitialized() const { return _providersBuilt; }
     // The placement's answer now (rules and readiness).

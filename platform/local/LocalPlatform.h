@@ -39,6 +39,8 @@ public:
     //   consent accept|refuse|error|never   notifications allow|deny|never
     //   ads_init ok|fail|never               games_signin ok|fail
     //   service_delay SECONDS (every stand-in answers that late, from a worker thread)
+    //   ads.* (the test ad network's fill, viewer, countdown, reward timing, banner, crash;
+    //   see LocalAdsService)
     // Returns an error text, or "" when the setting was applied.
     std::string Set(const std::string& name, const std::string& value);
     static std::vector<std::string> SettingNames();
