@@ -25,7 +25,8 @@ engine::Text& Label(engine::Node& parent, const std::string& name, const std::st
 } // namespace
 
 LocalAdCard& LocalAdCard::Open(engine::Node& canvas, bool rewarded, const std::string& placement, double seconds,
-                               Viewer viewer, std::function<void(bool watched)> closed) {
+                               Viewer viewer, std::function<void(bool watched)> closed,
+                               std::function<void()> clicked) {
     engine::Node* root = canvas.FindChild("Ads");
     if (!root) {
         root = &canvas.AddChild("Ads");
@@ -55,7 +56,7 @@ LocalAdCard& LocalAdCard::Open(engine::Node& canvas, bool rewarded, const std::s
     self._left = seconds;
     self._viewer = viewer;
     self._onClosed = std::move(closed);
-    self._countdown = &Label(panel, "Countdown", "", 64, {0, -120}, {300, 100}, Ink);
+    self._countdown = &Label(panel, "Countdown", "", 64, {0, -70}, {300, 100}, Ink);
 
     engine::Node& close = panel.AddChild("Close");
     close.Place({0.5f, 0.f}, {0, 110}, {300, 96});
@@ -64,6 +65,15 @@ LocalAdCard& LocalAdCard::Open(engine::Node& canvas, bool rewarded, const std::s
     LocalAdCard* card_ = &self;
     close.AddComponent<engine::Button>().OnClick.SubscribeForever([card_] { card_->Close(); });
     self._close = &close;
+
+    // The advertiser's link: a tap counts as a click and changes nothing else.
+    engine::Node& visit = panel.AddChild("Visit");
+    visit.Place({0.5f, 0.f}, {0, 230}, {300, 80});
+    visit.AddComponent<engine::Image>(rewarded ? Rewarded : Interstitial).SetRaycastTarget(true);
+    Label(visit, "Label", "Visit", 30, {0, 0}, {300, 80}, engine::Color::White());
+    visit.AddComponent<engine::Button>().OnClick.SubscribeForever([clicked = std::move(clicked)] {
+        if (clicked) clicked();
+    });
     self.Refresh();
     return self;
 }

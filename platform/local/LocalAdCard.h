@@ -18,8 +18,10 @@ public:
     enum class Viewer { Person, WatchToEnd, CloseAtOnce };
 
     // Builds the card under the canvas as "Ads/Card"; closed(watched) runs once when it goes.
+    // clicked runs for each tap on the card's "Visit" button.
     static LocalAdCard& Open(engine::Node& canvas, bool rewarded, const std::string& placement, double seconds,
-                             Viewer viewer, std::function<void(bool watched)> closed);
+                             Viewer viewer, std::function<void(bool watched)> closed,
+                             std::function<void()> clicked = {});
 
     void Update(const engine::FrameTime& time) override;
     // The close button's action: ends the card (watched only when the countdown had ended).

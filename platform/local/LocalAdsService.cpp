@@ -134,6 +134,9 @@ void LocalAdsService::Show(const std::string& unitId, const std::string& placeme
                                   if (shared->Rewarded) shared->Rewarded();
                               };
                           }
+                      },
+                      [life, shared] {
+                          if (!life.expired() && shared->Clicked) shared->Clicked();
                       });
     if (shared->Shown) shared->Shown();
 }

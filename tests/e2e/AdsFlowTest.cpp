@@ -72,6 +72,7 @@ TEST_F(AdsFlow, TheRewardedCardPaysOnceWhenWatchedAndNothingWhenClosedEarly) {
     h.Seconds(1);
     ASSERT_TRUE(CardUp());
     Shot("ad_rewarded.png");
+    h.Tap("Ads/Card/Panel/Visit");
     h.Tap("Ads/Card/Panel/Close"); // early
     h.Seconds(3);
     EXPECT_EQ(paid, 0);
@@ -84,6 +85,12 @@ TEST_F(AdsFlow, TheRewardedCardPaysOnceWhenWatchedAndNothingWhenClosedEarly) {
     h.Seconds(3);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(failed, 1);
+    h.Seconds(1);
+    std::string lines = engine::Files::ReadFile(h.Data("analytics_metrica.jsonl")).value_or("");
+    EXPECT_NE(lines.find(R"("name":"ad_click_rewarded","parameters":{"placement":"rewarded_level_complete"})"),
+              std::string::npos);
+    EXPECT_NE(lines.find(R"("name":"ad_show_rewarded","parameters":{"placement":"rewarded_level_complete"})"),
+              std::string::npos);
 }
 
 TEST_F(AdsFlow, ALateRewardIsPaidOnceAndACrashedNetworkEndsInAFailure) {
