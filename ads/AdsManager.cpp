@@ -182,7 +182,7 @@ bool AdsManager::ShowFullscreen(const Advertisement& ad, const Advertisement& as
     }
     _showing = true;
     _stateHelper->Reset(asked);
-    const bool reachable = true;
+    const bool reachable = !_settings || _settings->Reachable();
     if (provider->Show(ad, allowed, reachable, std::move(handlers))) return true;
     // The refusal's result is on its way; the flag clears with it.
     engine::Log::Write(Tag, std::string("\"") + ad.Placement + "\" cannot show now");

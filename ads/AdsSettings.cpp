@@ -71,7 +71,7 @@ bool AdsSettings::CanShow(const Advertisement& ad) {
         break;
     default: throw std::out_of_range("no ad rule for this format");
     }
-    return allowed && (!_sources.Reachable || _sources.Reachable());
+    return allowed && Reachable();
 }
 
 void AdsSettings::OnShown(const Advertisement& ad) {

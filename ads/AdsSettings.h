@@ -32,6 +32,8 @@ public:
     int InterCooldownAfterInter() const { return _interCooldownAfterInter; }
     int InterCooldownAfterRewarded() const { return _interCooldownAfterRewarded; }
     bool EnabledInterAsRewarded() const { return _enabledInterAsRewarded; }
+    // The device reports internet reachability.
+    bool Reachable() const { return !_sources.Reachable || _sources.Reachable(); }
 
     bool DebugEnabledInterstitial = true;
     bool DebugEnabledBanner = true;

@@ -58,6 +58,7 @@ protected:
         AdsSettings::Sources sources;
         sources.AdConfig = [] { return std::string("{}"); };
         sources.NoRewardedStitial = [this] { return _substitute; };
+        sources.Reachable = [this] { return _online; };
         _ads.SetRemoteConfig(std::make_unique<AdsSettings>(*_save, _clock, std::move(sources)));
         Run(2); // the first loads start after 2 s
         _net.Listener("inter", true);
@@ -77,7 +78,7 @@ protected:
     std::unique_ptr<SaveManager> _save;
     ScriptedNetwork _net;
     AdsManager _ads;
-    bool _substitute = true;
+    bool _substitute = true, _online = true;
     int _paid = 0, _failed = 0;
 };
 
@@ -153,6 +154,11 @@ TEST_F(AdsManagerTest, NoRewardedVideoFallsBackToTheSubstituteOnlyWhenItsFlagIsO
 }
 
 TEST_F(AdsManagerTest, AShowRefusedByTheRulesAnswersFailureOnceAndNothingShows) {
+    _online = false;
+    EXPECT_FALSE(_ads.CanShow(AdsManager::RewardedHintGameScreen));
+    EXPECT_FALSE(ShowRewarded());
+    EXPECT_EQ(_failed, 1) << "offline";
+    _online = true;
     _save->SetLastInterTime(_clock.Now());
     int ok = 0, no = 0;
     EXPECT_FALSE(_ads.CanShow(Ad::CompleteLevelGameScreen));
