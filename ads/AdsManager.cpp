@@ -1,39 +1,77 @@
 #include "ads/AdsManager.h"
 
-#include <atomic>
-
+#include "ads/AdBannerController.h"
+#include "ads/VideoAdShopService.h"
+#include "analytics/AnalyticKeys.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/ScriptRunner.h"
 #include "platform/IAdsService.h"
 
 namespace {
 AdsManager* CurrentManager = nullptr;
-constexpr const char* Tag = "AdsManager";
+constexpr const char* Tag = "Ads";
 } // namespace
 
-AdsManager::AdsManager(IAdsService* service, std::function<void(std::function<void()>)> post)
-    : _service(service), _post(std::move(post)) {
+AdsManager::AdsManager() {
+    _stateHelper = std::make_unique<AdStateHelper>([this](const Advertisement& ad) { return RuleAllows(ad); });
     if (!CurrentManager) CurrentManager = this;
 }
 
 AdsManager::~AdsManager() {
+    _videoShop.reset();
+    if (_service) _service->SetLoadListener({});
     if (CurrentManager == this) CurrentManager = nullptr;
 }
 
 AdsManager* AdsManager::Current() { return CurrentManager; }
 
-bool AdsManager::CanShow(const std::string& placement) const {
-    if (_showing) return false;
-    switch (_source) {
-    case RewardedSource::StandInAvailable: return true;
-    case RewardedSource::StandInNone: return false;
-    case RewardedSource::Service: break;
-    }
-    return _service && _service->IsInitialized() && _service->IsRewardedReady(placement);
+void AdsManager::Setup(IAdsService* service, Units units, FullscreenAdProvider::Timing timing, Post post) {
+    _service = service;
+    _units = std::move(units);
+    _timing = timing;
+    _post = std::move(post);
+    if (!_service) return;
+    std::weak_ptr<int> life = _life;
+    _service->SetLoadListener([this, life](const std::string& unit, bool loaded) {
+        PostAction([this, life, unit, loaded] {
+            if (life.expired()) return;
+            for (FullscreenAdProvider* p : {_interstitial.get(), _rewarded.get()})
+                if (p) p->OnLoadAnswer(unit, loaded);
+        });
+    });
+    BuildProviders();
 }
 
-void AdsManager::Post(std::function<void()> action) {
+void AdsManager::SetRemoteConfig(std::unique_ptr<AdsSettings> settings) {
+    _settings = std::move(settings);
+    _stateHelper->Poll();
+}
+
+void AdsManager::BuildProviders() {
+    if (_providersBuilt || !_service || !_service->IsInitialized()) return;
+    _providersBuilt = true;
+    // A format without a unit id in the settings has no provider.
+    auto post = [this](std::function<void()> action) { PostAction(std::move(action)); };
+    if (!_units.Interstitial.empty()) {
+        _interstitial = std::make_unique<FullscreenAdProvider>(*_service, AdTypes::Interstitial, _units.Interstitial,
+                                                               _timing, post);
+        _interstitial->Initialize();
+    }
+    if (!_units.Rewarded.empty()) {
+        _rewarded =
+            std::make_unique<FullscreenAdProvider>(*_service, AdTypes::Rewarded, _units.Rewarded, _timing, post);
+        _rewarded->Initialize();
+    }
+    if (!_units.Banner.empty()) _banner = std::make_unique<AdBannerController>(*this, *_service, _units.Banner);
+}
+
+FullscreenAdProvider* AdsManager::Provider(AdTypes type) const {
+    if (type == AdTypes::Interstitial) return _interstitial.get();
+    if (type == AdTypes::Rewarded) return _rewarded.get();
+    return nullptr;
+}
+
+void AdsManager::PostAction(std::function<void()> action) {
     if (_post) {
         _post(std::move(action));
         return;
@@ -42,72 +80,111 @@ void AdsManager::Post(std::function<void()> action) {
     else action();
 }
 
-void AdsManager::Finish(bool rewarded, std::function<void()> success, std::function<void()> failed) {
-    std::weak_ptr<int> life = _life;
-    Post([this, life, rewarded, success = std::move(success), failed = std::move(failed)] {
-        if (life.expired()) return;
-        _showing = false;
-        if (rewarded) {
-            if (OnRewardedWatched) OnRewardedWatched();
-            if (success) success();
-        } else if (failed) {
-            failed();
-        }
-    });
+bool AdsManager::RuleAllows(const Advertisement& ad) {
+    if (!_settings || !_service || _showing) return false;
+    if (!_settings->CanShow(ad)) return false;
+    if (ad.Type == AdTypes::Banner) return _banner && _service->IsInitialized();
+    FullscreenAdProvider* provider = Provider(ad.Type);
+    return provider && provider->CanShow();
 }
 
-void AdsManager::Show(const std::string& placement, std::function<void()> success, std::function<void()> failed) {
+bool AdsManager::CanShow(const std::string& placement) {
+    const Advertisement* ad = Ad::Find(placement);
+    if (!ad) return false;
+    if (RuleAllows(*ad)) return true;
+    // A rewarded placement may stand in with the substitute interstitial.
+    return ad->Type == AdTypes::Rewarded && RuleAllows(Ad::NoRewardedStitial);
+}
+
+void AdsManager::Update(const engine::FrameTime& time) {
+    if (!_providersBuilt) BuildProviders();
+    for (FullscreenAdProvider* p : {_interstitial.get(), _rewarded.get()})
+        if (p) p->Tick(time.RealDelta);
+    _stateHelper->Tick(time.RealDelta);
+}
+
+void AdsManager::AddExtraData(const std::string& key, const std::string& value) {
+    _extraData.SetExtraData(key, value);
+    for (FullscreenAdProvider* p : {_interstitial.get(), _rewarded.get()})
+        if (p) p->CustomData = _extraData.GetExtraData();
+    engine::Log::Write(Tag, "ExtraData=" + _extraData.GetExtraData());
+}
+
+void AdsManager::SetVideoShop(std::unique_ptr<VideoAdShopService> shop) { _videoShop = std::move(shop); }
+
+void AdsManager::UpdateNoAds() {
+    if (_banner && _banner->IsBannerShow()) _banner->HideBanner();
+}
+
+bool AdsManager::Show(const std::string& placement, std::function<void()> success, std::function<void()> failed) {
     ++_showCount;
-    if (!CanShow(placement)) {
-        engine::Log::Write(Tag, "rewarded \"" + placement + "\" cannot show now");
-        _showing = true; // cleared with the answer, like a show that failed on the service
-        Finish(false, {}, std::move(failed));
-        return;
-    }
-    _showing = true;
-    if (_source == RewardedSource::StandInAvailable) {
-        Finish(_standInCompletes, std::move(success), std::move(failed));
-        return;
-    }
-    // The service's callbacks may come on any thread; the shared state decides once.
-    struct Once {
-        std::atomic<bool> Done{false};
-        std::function<void()> Success, Failed;
+    const Advertisement* ad = Ad::Find(placement);
+    auto refuse = [this, failed](const std::string& why) {
+        engine::Log::Write(Tag, why);
+        std::weak_ptr<int> life = _life;
+        PostAction([life, failed] {
+            if (!life.expired() && failed) failed();
+        });
+        return false;
     };
-    auto once = std::make_shared<Once>();
-    once->Success = std::move(success);
-    once->Failed = std::move(failed);
+    if (!ad) return refuse("no placement \"" + placement + "\"");
+    if (ad->Type == AdTypes::Banner) {
+        if (_banner) _banner->ShowBanner();
+        return true;
+    }
+    if (_showing) return refuse("an ad is on screen already");
+    if (ad->Type == AdTypes::Rewarded && !RuleAllows(*ad) && RuleAllows(Ad::NoRewardedStitial)) {
+        return ShowFullscreen(Ad::NoRewardedStitial, *ad, std::move(success), std::move(failed));
+    }
+    return ShowFullscreen(*ad, *ad, std::move(success), std::move(failed));
+}
+
+bool AdsManager::ShowFullscreen(const Advertisement& ad, const Advertisement& asked, std::function<void()> success,
+                                std::function<void()> failed) {
+    FullscreenAdProvider* provider = Provider(ad.Type);
+    const bool allowed = _settings && _settings->CanShow(ad);
     std::weak_ptr<int> life = _life;
-    auto end = [this, life, once](bool rewarded) {
-        if (once->Done.exchange(true)) return;
-        Post([this, life, once, rewarded] {
+    auto once = std::make_shared<bool>(false);
+    const std::string shownName = ad.Placement;
+    const AdTypes shownType = ad.Type;
+    const Advertisement shownAd = ad;
+    FullscreenAdProvider::Handlers handlers;
+    handlers.Event = [this, life, shownAd](AdEvents event) {
+        if (life.expired()) return;
+        if (event == AdEvents::Shown && _settings) _settings->OnShown(shownAd);
+        if (event == AdEvents::Clicked && _report)
+            _report(shownAd.Type == AdTypes::Rewarded ? AnalyticKeys::AdClickRewarded : AnalyticKeys::AdClickInterstitial,
+                    shownAd.Placement);
+    };
+    const bool rewardedAsked = asked.Type == AdTypes::Rewarded;
+    handlers.Result = [this, life, once, success, failed, shownName, shownType, rewardedAsked](AdResults result) {
+        if (*once) return;
+        *once = true;
+        PostAction([this, life, success, failed, shownName, shownType, rewardedAsked, result] {
             if (life.expired()) return;
             _showing = false;
-            auto action = rewarded ? once->Success : once->Failed;
-            if (action) action();
+            _stateHelper->Poll();
+            if (result == AdResults::Success) {
+                if (_report)
+                    _report(shownType == AdTypes::Rewarded ? AnalyticKeys::AdShowRewarded : AnalyticKeys::AdShowInterstitial,
+                            shownName);
+                if (rewardedAsked) FinishRewardVideo.Invoke();
+                if (success) success();
+            } else if (failed) {
+                failed();
+            }
         });
     };
-    AdShowCallbacks callbacks;
-    callbacks.Closed = [end](bool rewarded) { end(rewarded); };
-    callbacks.Failed = [end](const std::string&) { end(false); };
-    _service->ShowRewarded(placement, placement, std::move(callbacks));
-}
-
-void AdsManager::RegisterScriptCommands(engine::ScriptRunner& runner) {
-    runner.AddSetter("ads.rewarded", [](const std::string& value) -> std::string {
-        AdsManager* ads = Current();
-        if (!ads) return "the game screen is not up yet";
-        if (value == "available") ads->SetRewardedSource(RewardedSource::StandInAvailable);
-        else if (value == "none") ads->SetRewardedSource(RewardedSource::StandInNone);
-        else if (value == "service") ads->SetRewardedSource(RewardedSource::Service);
-        else return "ads.rewarded takes available, none or service";
-        return "";
-    });
-    runner.AddSetter("ads.rewarded.result", [](const std::string& value) -> std::string {
-        AdsManager* ads = Current();
-        if (!ads) return "the game screen is not up yet";
-        if (value != "complete" && value != "fail") return "ads.rewarded.result takes complete or fail";
-        ads->SetStandInCompletes(value == "complete");
-        return "";
-    });
+    if (!provider) {
+        handlers.Result(AdResults::NoAdvertise);
+        engine::Log::Write(Tag, std::string("no provider for \"") + ad.Placement + "\"");
+        return false;
+    }
+    _showing = true;
+    _stateHelper->Reset(asked);
+    const bool reachable = !_settings || _settings->Reachable();
+    if (provider->Show(ad, allowed, reachable, std::move(handlers))) return true;
+    // The refusal's result is on its way; the flag clears with it.
+    engine::Log::Write(Tag, std::string("\"") + ad.Placement + "\" cannot show now");
+    return false;
 }

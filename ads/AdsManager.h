@@ -1,66 +1,106 @@
 #pragma once
-// The advertising layer as the game screen sees it: whether a rewarded placement can show now
-// and showing it. It goes to the ad-mediation service; until the orchestration with its unit
-// ids and reloads is in, a scripted stand-in can take the service's place for the rewarded
-// video ("set ads.rewarded available|none|service", "set ads.rewarded.result complete|fail"),
-// so the video hint and the level-complete bonus can be played through.
+// The advertising layer as the game sees it: the eight named placements, whether one may show
+// now (the rules of AdsSettings and the provider's readiness), and showing it with exactly one
+// answer. A rewarded placement with no video ready falls back to an interstitial under
+// "no_rewarded_stitial" when the remote flag allows it. It lives on the main scene for the
+// whole run; its frame update ticks the providers and polls the placements every real second.
 //
 // Results always arrive on the main thread, on a later turn than the call.
 #include <functional>
 #include <memory>
 #include <string>
 
-namespace engine {
-class ScriptRunner;
-}
-class IAdsService;
+#include "ads/Ad.h"
+#include "ads/AdStateHelper.h"
+#include "ads/AdsSettings.h"
+#include "ads/FullscreenAdProvider.h"
+#include "ads/OneStringExtraDataProvider.h"
+#include "engine/Event.h"
+#include "engine/Node.h"
 
-class AdsManager {
+class IAdsService;
+class AdBannerController;
+class VideoAdShopService;
+struct GamePart;
+
+class AdsManager : public engine::Component {
 public:
-    // Rewarded placements of the game screen.
+    // Placement names the game screen uses.
     static constexpr const char* RewardedHintGameScreen = "rewarded_hint_gamescreen";
     static constexpr const char* RewardedLevelComplete = "rewarded_level_complete";
 
-    // How the rewarded video is answered.
-    enum class RewardedSource { Service, StandInAvailable, StandInNone };
+    struct Units {
+        std::string Banner, Interstitial, Rewarded;
+    };
+    using Post = std::function<void(std::function<void()>)>;
+    // An ad record: its name and the placement.
+    using Report = std::function<void(const std::string& name, const std::string& placement)>;
 
-    // service may be null (no video can show). post hands an action to the main thread's
-    // next turn; null runs it on the engine's queue.
-    AdsManager(IAdsService* service, std::function<void(std::function<void()>)> post = {});
-    ~AdsManager();
-    AdsManager(const AdsManager&) = delete;
-    AdsManager& operator=(const AdsManager&) = delete;
+    AdsManager();
+    ~AdsManager() override;
 
-    // A rewarded video of the placement can be shown now (never while one is on screen).
-    bool CanShow(const std::string& placement) const;
-    // Shows a rewarded placement. success runs when it was watched to its end; failed when it
-    // could not show or was closed early. Exactly one of them runs, once.
-    void Show(const std::string& placement, std::function<void()> success, std::function<void()> failed = {});
+    // service may be null (nothing can show). post hands an action to the main thread's next
+    // turn; null runs it on the engine's queue.
+    void Setup(IAdsService* service, Units units, FullscreenAdProvider::Timing timing, Post post = {});
+    // The rules; before this every placement answers false.
+    void SetRemoteConfig(std::unique_ptr<AdsSettings> settings);
+    AdsSettings* Settings() const { return _settings.get(); }
+    void SetReport(Report report) { _report = std::move(report); }
+    // Sends an ad record (the banner's shows go through here).
+    void ReportRecord(const std::string& name, const std::string& placement) {
+        if (_report) _report(name, placement);
+    }
+
+    bool IsInitialized() const { return _providersBuilt; }
+    // The placement's answer now (rules and readiness).
+    bool CanShow(const std::string& placement);
+    bool CanShow(const Advertisement& ad) { return CanShow(std::string(ad.Placement)); }
+    // Shows a placement. success runs when an interstitial was displayed or a rewarded video
+    // paid; failed when it could not show or ended without paying. Exactly one runs, once.
+    // Answers whether showing started.
+    bool Show(const std::string& placement, std::function<void()> success, std::function<void()> failed = {});
     bool IsShowing() const { return _showing; }
-    // Heard after every rewarded video watched to its end (the games service's achievement).
-    std::function<void()> OnRewardedWatched;
-
-    // The stand-in.
-    void SetRewardedSource(RewardedSource source) { _source = source; }
-    RewardedSource GetRewardedSource() const { return _source; }
-    void SetStandInCompletes(bool completes) { _standInCompletes = completes; }
-    // Rewarded shows asked for (any source), for tests.
     int ShowCount() const { return _showCount; }
 
-    // The setters "ads.rewarded" and "ads.rewarded.result" (they steer the running game's
-    // manager when the script runs).
-    static void RegisterScriptCommands(engine::ScriptRunner& runner);
+    void AddExtraData(const std::string& key, const std::string& value);
+    AdStateHelper& StateHelper() { return *_stateHelper; }
+    AdBannerController* Banner() const { return _banner.get(); }
+    FullscreenAdProvider* Provider(AdTypes type) const;
+    // The shop's video coins (built with the run's coin balance and keyed storage).
+    void SetVideoShop(std::unique_ptr<VideoAdShopService> shop);
+    VideoAdShopService* VideoShop() const { return _videoShop.get(); }
+    // Hides a wished banner after advertising was switched off by a purchase.
+    void UpdateNoAds();
+
+    // Raised just before the level-complete interstitial shows.
+    engine::Event<> OnShowInterstitial;
+    // A rewarded video paid (main thread).
+    engine::Event<> FinishRewardVideo;
+
+    void Update(const engine::FrameTime& time) override;
+
     // The running game's manager, or null.
     static AdsManager* Current();
 
 private:
-    void Finish(bool rewarded, std::function<void()> success, std::function<void()> failed);
-    void Post(std::function<void()> action);
+    bool RuleAllows(const Advertisement& ad);
+    void BuildProviders();
+    void PostAction(std::function<void()> action);
+    bool ShowFullscreen(const Advertisement& ad, const Advertisement& asked, std::function<void()> success,
+                        std::function<void()> failed);
 
-    IAdsService* _service;
-    std::function<void(std::function<void()>)> _post;
-    RewardedSource _source = RewardedSource::Service;
-    bool _standInCompletes = true;
+    IAdsService* _service = nullptr;
+    Units _units;
+    FullscreenAdProvider::Timing _timing;
+    Post _post;
+    Report _report;
+    std::unique_ptr<AdsSettings> _settings;
+    std::unique_ptr<AdStateHelper> _stateHelper;
+    std::unique_ptr<FullscreenAdProvider> _interstitial, _rewarded;
+    std::unique_ptr<AdBannerController> _banner;
+    std::unique_ptr<VideoAdShopService> _videoShop;
+    OneStringExtraDataProvider _extraData;
+    bool _providersBuilt = false;
     bool _showing = false;
     int _showCount = 0;
     std::shared_ptr<int> _life = std::make_shared<int>(0);

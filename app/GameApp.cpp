@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "ads/AdsManager.h"
 
 #include "analytics/AnalyticsController.h"
 #include "app/GlobalSettings.h"
@@ -208,7 +207,6 @@ void GameApp::RegisterScriptCommands(engine::ScriptRunner& runner) {
     for (const std::string& name : LocalPlatform::SettingNames())
         runner.AddSetter(name, [this, name](const std::string& value) { return _services.LocalHandles.Set(name, value); });
     GameController::RegisterScriptCommands(runner); // solve, type
-    AdsManager::RegisterScriptCommands(runner);     // ads.rewarded, ads.rewarded.result
     // "set clock 2026-12-21T10:00[:SS]": local time from now on, running on with the frames.
     runner.AddSetter("clock", [this](const std::string& value) -> std::string {
         // "+7d", "+5h", "+30m", "+45s": that much later than the game's time now.

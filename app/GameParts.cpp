@@ -1,5 +1,6 @@
 #include "app/GameParts.h"
 
+#include "ads/AdsPart.h"
 #include "economy/CoinStore.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameScreenBuilder.h"
@@ -9,7 +10,7 @@
 #include "packs/PlayServiceController.h"
 
 std::vector<GamePart> GameParts::Default() {
-    return {GameScreenBuilder::Part(),      HintController::Part(),       MainController::Part(),
-            CoinStore::Part(),              WeeklyEventPart::Part(),      PlayServiceController::Part(),
-            CountTimeActiveGame::Part()};
+    return {AdsPart::Part(),              GameScreenBuilder::Part(),     HintController::Part(),
+            MainController::Part(),       CoinStore::Part(),             WeeklyEventPart::Part(),
+            PlayServiceController::Part(), CountTimeActiveGame::Part()};
 }

@@ -29,6 +29,13 @@ bool AppSettings::LoadText(const std::string& text, std::string* error) {
         else if (key == "web_timeout_seconds" && v.is_number()) next.WebTimeoutSeconds = v.get<double>();
         else if (key == "service_wait_seconds" && v.is_number()) next.ServiceWaitSeconds = v.get<double>();
         else if (key == "ad_sdk_key" && v.is_string()) next.AdSdkKey = v.get<std::string>();
+        else if (key == "ad_unit_banner" && v.is_string()) next.AdUnitBanner = v.get<std::string>();
+        else if (key == "ad_unit_interstitial" && v.is_string()) next.AdUnitInterstitial = v.get<std::string>();
+        else if (key == "ad_unit_rewarded" && v.is_string()) next.AdUnitRewarded = v.get<std::string>();
+        else if (key == "ad_reward_grace_seconds" && v.is_number() && v.get<double>() >= 0)
+            next.AdRewardGraceSeconds = v.get<double>();
+        else if (key == "ad_show_timeout_seconds" && v.is_number() && v.get<double>() > 0)
+            next.AdShowTimeoutSeconds = v.get<double>();
         else if (key == "analytics_key" && v.is_string()) next.AnalyticsKey = v.get<std::string>();
         else if (key == "store_url" && v.is_string()) next.StoreUrl = v.get<std::string>();
         else if (key == "cloud_dir" && v.is_string()) next.CloudDir = v.get<std::string>();

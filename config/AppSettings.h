@@ -14,6 +14,10 @@ struct AppSettings {
     double WebTimeoutSeconds = 30;
     double ServiceWaitSeconds = 5;  // longest start-up wait for an outside service
     std::string AdSdkKey;
+    // The ad units of the mediation account; a format without an id shows no ads.
+    std::string AdUnitBanner, AdUnitInterstitial, AdUnitRewarded;
+    double AdRewardGraceSeconds = 2; // a rewarded video's reward may come this late after the hide
+    double AdShowTimeoutSeconds = 10; // longest wait for an ad to come on screen (or to load, x3)
     std::string AnalyticsKey;
     std::string StoreUrl;
     // The games-service stand-in's cloud folder; empty: "cloud" inside the data folder. Two

@@ -4,6 +4,7 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "economy/MoneyAnimView.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/NodeTweens.h"
@@ -101,11 +102,16 @@ bool ContinueButtonController::OnClick() {
     const int reward = _reward;
     ManagerSingletons* context = managerSingletons;
     if (hintController && context) {
-        hintController->Ads().Show(AdsManager::RewardedLevelComplete, [context, reward] {
+        GameController* flow = gameController;
+        hintController->Ads().Show(AdsManager::RewardedLevelComplete, [context, reward, flow] {
             const int coins = reward * (context->Setting ? context->Setting->starToMoney : 1);
             MoneyManager* money = context->Money();
             if (!money) return;
+            // Credited when the reward is granted; the coin flight only shows it (its completion
+            // action stands in for its own credit), so a flight cut short loses nothing.
             money->SetMoney(static_cast<int64_t>(money->Money()) + coins);
+            if (auto* builder = flow ? flow->GetNode().GetComponent<GameScreenBuilder>() : nullptr)
+                if (MoneyAnimView* flight = builder->MoneyAnim()) flight->AddCoins(reward, [] {});
             if (AnalyticsController* analytics = context->Analytics()) {
                 AnalyticEventContainer record(AnalyticKeys::EarnCoins, AnalyticKeys::AllServices);
                 record.Add(AnalyticKeys::FieldItemType, std::string(AnalyticKeys::CoreGameplay));

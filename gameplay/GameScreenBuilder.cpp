@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <map>
 
+#include "ads/AdsManager.h"
+#include "ads/DialogVideoAdController.h"
+#include "ui/DialogController.h"
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
@@ -272,6 +275,20 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
         record.Add(AnalyticKeys::FieldWord, tap.Word);
         record.Add(AnalyticKeys::FieldType, std::string(types[std::clamp(static_cast<int>(tap.ClickType), 0, 2)]));
         analytics->Analytics().TrackEvent(record);
+    };
+    // Extra taps for a video: the offer dialog over the run's ads manager.
+    services.CanShowRewardedClick = [] {
+        AdsManager* ads = AdsManager::Current();
+        return ads && ads->CanShow(Ad::RewardedClickGameScreen);
+    };
+    services.ShowVideoTapDialog = [contextPtr](std::function<void(bool)> result) {
+        AdsManager* ads = AdsManager::Current();
+        DialogController* dialogs = contextPtr->DialogController;
+        if (!ads || !dialogs) {
+            if (result) result(false);
+            return;
+        }
+        DialogVideoAdController::Show(*dialogs, *ads, std::move(result));
     };
     services.ReportCoinsSpent = [contextPtr, flowPtr](std::string_view source, std::string_view item, int amount) {
         TrackCoins(*contextPtr, AnalyticKeys::SpentCoins, source, item, amount, *flowPtr);

@@ -1,6 +1,7 @@
 #include "gameplay/HintController.h"
 
 #include "ads/AdsManager.h"
+#include "ads/AppodealGameController.h"
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
@@ -25,7 +26,11 @@ const char* StuckDialogPlace = "stuckDialog";
 HintController::HintController() = default;
 HintController::~HintController() = default;
 
-void HintController::SetAds(std::unique_ptr<AdsManager> ads) { _ads = std::move(ads); }
+AdsManager& HintController::Ads() {
+    if (_ads) return *_ads;
+    if (!_noAds) _noAds = std::make_unique<AdsManager>();
+    return *_noAds;
+}
 
 void HintController::Init() {
     _subscriptions.Clear();
@@ -203,16 +208,20 @@ GamePart HintController::Part() {
         auto& hints = root.AddComponent<HintController>();
         hints.gameController = flow;
         hints.managerSingletons = &context;
-        hints.SetAds(std::make_unique<AdsManager>(context.Platform().Ads.get(),
-                                                  [](std::function<void()> action) {
-                                                      if (auto* d = MainThreadDispatcher::Current())
-                                                          d->Enqueue(std::move(action));
-                                                      else if (auto* r = engine::Runtime::Current())
-                                                          r->Dispatcher().Enqueue(std::move(action));
-                                                  }));
-        hints.Ads().OnRewardedWatched = [ctx] {
-            if (IPlayService* play = ctx->PlayService()) play->ReportAchievement(AchievementRole::RewardedWatched);
-        };
+        AdsManager* ads = nullptr;
+        if (engine::Node* adsNode = scene.SceneRoot.FindChild("Advertising")) ads = adsNode->GetComponent<AdsManager>();
+        hints.SetAds(ads);
+        if (ads) {
+            // The banner from a level's start until the player leaves the game screen, and the
+            // interstitial when the player continues after a solved level.
+            auto& gameAds = flow->GetNode().AddComponent<AppodealGameController>();
+            gameAds.Bind(*ads, flow->OnLevelInited, flow->OnGameBack, flow->OnNextGame);
+            gameAds.SetBody(game, {"Picture", "Progress", "Answer", "Chars", "Buttons"});
+            // A rewarded video watched to its end counts for the games service's achievement.
+            ads->FinishRewardVideo.SubscribeForever([ctx] {
+                if (IPlayService* play = ctx->PlayService()) play->ReportAchievement(AchievementRole::RewardedWatched);
+            });
+        }
         hints.ShowOffer = [ctx] {
             if (ICoinShop* shop = ctx->CoinShop()) {
                 shop->ShowOffer({}, {});

@@ -54,8 +54,9 @@ public:
     // until then the coin store).
     std::function<void()> ShowOffer;
     // The seam to the advertising layer (owned here for the game screen).
-    AdsManager& Ads() { return *_ads; }
-    void SetAds(std::unique_ptr<AdsManager> ads);
+    // The run's ads manager (one that shows nothing when the game has none).
+    AdsManager& Ads();
+    void SetAds(AdsManager* ads) { _ads = ads; }
     // "stuckDialog" or the game place map of the level in hand, for coin records.
     std::string PlaceName(bool fromStuckDialog) const;
 
@@ -65,6 +66,7 @@ private:
 
     bool _soundHint = true;
     HintMode _currentHintMode = HintMode::Consistently;
-    std::unique_ptr<AdsManager> _ads;
+    AdsManager* _ads = nullptr;
+    std::unique_ptr<AdsManager> _noAds;
     engine::Subscriptions _subscriptions;
 };

@@ -1,5 +1,6 @@
 #include "packs/MainController.h"
 
+#include "ads/AdsManager.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
 #include "analytics/EventAnalyticDownloadedPacks.h"
@@ -338,6 +339,8 @@ void MainController::OnSuccessLoad(const std::string& packId) {
                 records.TrackResource(EventAnalyticResourceCoins(true, AnalyticKeys::BuyPack, pack->Id(), result.Price));
             }
         }
+    // The pack-load interstitial, without asking first: its rules refuse it quietly.
+    if (AdsManager* ads = AdsManager::Current()) ads->Show(Ad::LoadPackMenuScreen.Placement, {}, {});
     OnClickPackPurchased(*pack, result.IsSecondTime);
 }
 

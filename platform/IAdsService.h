@@ -6,9 +6,13 @@
 
 struct AdShowCallbacks {
     std::function<void()> Shown;                 // the ad is on screen
-    std::function<void(bool rewarded)> Closed;   // the player closed it; rewarded: a full view
+    std::function<void(bool rewarded)> Closed;   // the player closed it; rewarded: the reward came first
     std::function<void(const std::string& error)> Failed;
     std::function<void()> Clicked;
+    // A rewarded video's reward. It may come after Closed (a late reward), or never.
+    std::function<void()> Rewarded;
+    // Custom data sent with the show ("k:v;k:v").
+    std::string CustomData;
 };
 
 class IAdsService {
@@ -22,6 +26,10 @@ public:
     virtual bool HasUserConsent() const = 0;
     virtual void SetDoNotSell(bool doNotSell) = 0;
 
+    // Where load outcomes go: the unit and whether an ad of it is loaded now. A load that never
+    // answers is possible (the caller keeps its own time-out).
+    virtual void SetLoadListener(std::function<void(const std::string& unitId, bool loaded)> listener) = 0;
+
     // Loading; ready tells whether an ad of the unit can be shown now.
     virtual void LoadRewarded(const std::string& unitId) = 0;
     virtual bool IsRewardedReady(const std::string& unitId) const = 0;
@@ -33,4 +41,6 @@ public:
     virtual void ShowBanner(const std::string& unitId) = 0;
     virtual void HideBanner(const std::string& unitId) = 0;
     virtual bool IsBannerShowing() const = 0;
+    // The banner's height in density-independent units (the adaptive height for the screen).
+    virtual float BannerHeightDp() const { return 50.f; }
 };

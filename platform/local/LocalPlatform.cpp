@@ -54,8 +54,11 @@ LocalPlatform LocalPlatform::Create(const LocalPlatformOptions& options, Platfor
 }
 
 std::vector<std::string> LocalPlatform::SettingNames() {
-    return {"consent",       "notifications",  "ads_init",     "games_signin", "games_cloud",
-            "service_delay", "store.outcome", "store.currency", "store.finish", "store.init"};
+    std::vector<std::string> names{"consent",       "notifications", "ads_init",       "games_signin",
+                                   "games_cloud",   "service_delay", "store.outcome",  "store.currency",
+                                   "store.finish",  "store.init"};
+    for (const std::string& name : LocalAdsService::SettingNames()) names.push_back(name);
+    return names;
 }
 
 std::string LocalPlatform::Set(const std::string& name, const std::string& value) {
@@ -82,6 +85,7 @@ std::string LocalPlatform::Set(const std::string& name, const std::string& value
         else return bad();
         return "";
     }
+    if (name.rfind("ads.", 0) == 0 && Ads) return Ads->Set(name, value);
     if (name == "games_signin" && Games) {
         if (value == "ok") Games->SetSignInSucceeds(true);
         else if (value == "fail") Games->SetSignInSucceeds(false);

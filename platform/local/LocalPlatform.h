@@ -46,6 +46,8 @@ public:
     //   service_delay SECONDS (every stand-in answers that late, from a worker thread)
     //   store.outcome sheet|complete|fail|cancel|pending   store.currency usd|eur|rub
     //   store.finish on|lost   store.init ok|fail
+    //   ads.* (the test ad network's fill, viewer, countdown, reward timing, banner, crash;
+    //   see LocalAdsService)
     // Returns an error text, or "" when the setting was applied.
     std::string Set(const std::string& name, const std::string& value);
     static std::vector<std::string> SettingNames();

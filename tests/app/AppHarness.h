@@ -33,6 +33,10 @@ public:
         engine::Files::SetDataDir(dir.Path("data"));
         engine::Files::MakeDirs(dir.Path("data"));
         options.Settings.ServiceWaitSeconds = 1;
+        // The test network's ad units.
+        options.Settings.AdUnitBanner = "test-banner";
+        options.Settings.AdUnitInterstitial = "test-interstitial";
+        options.Settings.AdUnitRewarded = "test-rewarded";
         options.Settings.RemoteConfigUrl.clear(); // no fetch leaves the machine
         engine::Device::OverrideLanguage("en");    // the first run then plays in English
     }

@@ -26,6 +26,7 @@
 #include "platform/local/LocalGamesService.h"
 #include "ui/IPlayService.h"
 #include "persistence/SaveManager.h"
+#include "platform/local/LocalAdsService.h"
 #include "support/LocalHttpServer.h"
 #include "ui/Header.h"
 #include "ui/ScreensControllers.h"
@@ -323,3 +324,37 @@ TEST_F(MainScreenTest, DailyBonusIsGrantedOncePerDay) {
 }
 
 } // namespace
+
+// A pack downloaded from the main screen in a later run, with the test network filling ads.
+class PackLoadAd : public MainScreenTest {
+protected:
+    // Whether the interstitial card came up after the download; the pack opens either way.
+    void LoadGarden(bool noAds, bool* cardShown) {
+        StartWithCatalogue(400, [noAds](SaveManager& save) {
+            save.SetPurchasedPack("garden", true);
+            save.SetActivityAppodeal(!noAds);
+        });
+        H.app->Services().LocalHandles.Ads->SetFill(LocalAdsService::Fill::Fill);
+        H.Seconds(3); // the interstitial loads
+        TapCard("garden");
+        ASSERT_TRUE(H.RunUntil([this] { return LocalAdsService::OpenCard() || Main()->progressController->Activity(); }, 5));
+        *cardShown = LocalAdsService::OpenCard() != nullptr;
+        if (*cardShown) {
+            H.Seconds(5.5);
+            H.Tap("Ads/Card/Panel/Close");
+        }
+        ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5)) << "the pack opens";
+    }
+};
+
+TEST_F(PackLoadAd, APackThatFinishedDownloadingBringsTheInterstitial) {
+    bool shown = false;
+    LoadGarden(false, &shown);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(PackLoadAd, NoInterstitialAfterADownloadOnceAdsWereBought) {
+    bool shown = true;
+    LoadGarden(true, &shown);
+    EXPECT_FALSE(shown);
+}

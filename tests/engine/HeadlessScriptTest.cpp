@@ -81,7 +81,7 @@ TEST_F(HeadlessScript, BadScriptsStopWithAClearMessage) {
         {"tap Showcase/Nothing\n", "no element at 'Showcase/Nothing'"},
         {"wait soon\n", "not a number"},
         {"jump\n", "unknown command"},
-        {"set ads.fill yes\n", "nothing to set"},
+        {"set nothing.here yes\n", "nothing to set"},
         {"shot ../escape.png\n", "plain file name"},
         {"up\n", "no pointer is held"},
     };

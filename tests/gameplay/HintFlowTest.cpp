@@ -100,7 +100,8 @@ TEST_F(HintFlow, TheVideoHintGivesALetterOnlyForACompletedVideo) {
     TryScript("tap Game/Buttons/Video\nwait 2\n"); // not interactable: nothing happens
     EXPECT_EQ(RowText(), "___");
 
-    Script("set ads.rewarded available\nset ads.rewarded.result fail\nwait 0.2\ntap Game/Buttons/Video\nwait 2\n");
+    // The test network's video runs 0.3 s; the scripted viewer closes it early, then watches it.
+    Script("set ads.duration 0.3\nset ads.rewarded available\nset ads.rewarded.result fail\nwait 0.2\ntap Game/Buttons/Video\nwait 2\n");
     EXPECT_EQ(RowText(), "___");
     EXPECT_EQ(AdsManager::Current()->ShowCount(), 1);
 

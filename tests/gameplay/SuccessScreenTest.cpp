@@ -25,7 +25,7 @@ protected:
 TEST_F(SuccessScreen, WithAVideoAndABonusTheFirstTapPlaysTheVideoAndTheSecondContinues) {
     OpenPack("animals");
     Bonus().GetAdReward = [](int) { return std::optional<int>(3); };
-    Script("set ads.rewarded available\n");
+    Script("set ads.duration 0.3\nset ads.rewarded available\n"); // a short video, watched to its end
     SolveLevel();
     EXPECT_TRUE(Bonus().IsRewarded());
     EXPECT_EQ(h.TextAt("Game/Continue/Label").rfind("+3", 0), 0u) << h.TextAt("Game/Continue/Label");
@@ -40,6 +40,8 @@ TEST_F(SuccessScreen, WithAVideoAndABonusTheFirstTapPlaysTheVideoAndTheSecondCon
     h.Tap("Game/Continue");
     ASSERT_TRUE(h.RunUntil([this] { return F().IsLevelBuilt(); }, 5));
     EXPECT_EQ(F().LevelNumber, level + 1);
+    h.Seconds(3);
+    EXPECT_EQ(Saves().MoneyAmount(), before + 3) << "the coin flight shows the bonus without paying it again";
 }
 
 TEST_F(SuccessScreen, WithoutAVideoOrWithoutABonusTheButtonContinuesAtOnce) {
