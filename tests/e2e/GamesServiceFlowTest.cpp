@@ -79,7 +79,8 @@ TEST_F(GamesServiceFlow, AWatchedVideoAndAskingFriendsUnlockTheirAchievements) {
     OpenPack("animals");
     Script("tap Game/Buttons/AskFriends\nwait 1\nback\nwait 1\n");
     EXPECT_EQ(Games().Achievements().count("achievement_ask_friends"), 1u);
-    Script("set ads.rewarded available\nset ads.rewarded.result fail\nwait 0.2\ntap Game/Buttons/Video\nwait 2\n");
+    // A short video; the scripted viewer closes it early first, then watches it to its end.
+    Script("set ads.duration 0.3\nset ads.rewarded available\nset ads.rewarded.result fail\nwait 0.2\ntap Game/Buttons/Video\nwait 2\n");
     EXPECT_EQ(Games().Achievements().count("achievement_rewarded_video"), 0u);
     Script("set ads.rewarded.result complete\nwait 0.2\ntap Game/Buttons/Video\nwait 1\n");
     EXPECT_EQ(Games().Achievements().count("achievement_rewarded_video"), 1u);
