@@ -152,8 +152,18 @@ void PurchasesController::Grant(const PurchaseResult& result) {
     } catch (const std::exception& e) {
         Log(std::string("PurchasesControllerError: ") + e.what());
     }
-    if (_deps.Money) _deps.Money->SetMoney(static_cast<int64_t>(_deps.Money->Money()) + coins);
-    Record(transaction);
+    // The coins and the record of the transaction reach the file in one transaction: a kill
+    // leaves both (a re-delivery is then only finished) or neither (a re-delivery credits it),
+    // never coins without their record. Coins bought here also wait for the cloud's next copy.
+    auto credit = [&] {
+        if (_deps.Money) _deps.Money->AddBoughtCoins(coins);
+        return Record(transaction);
+    };
+    if (!(_deps.Prefs ? _deps.Prefs->WriteTogether(credit) : credit())) {
+        _credited.erase(transaction);
+        Log("purchase " + transaction + " could not be stored; it stays with the store to be delivered again");
+        return;
+    }
     if (_deps.Save && _deps.Save->ActivityAppodeal()) {
         _deps.Save->SetActivityAppodeal(false);
         if (UpdateNoAds) UpdateNoAds();
@@ -165,14 +175,15 @@ void PurchasesController::Grant(const PurchaseResult& result) {
     Finish(transaction);
 }
 
-void PurchasesController::Record(const std::string& transactionId) {
-    if (transactionId.empty()) return;
+bool PurchasesController::Record(const std::string& transactionId) {
+    if (transactionId.empty()) return true;
     _credited.insert(transactionId);
-    if (!_deps.Prefs) return;
+    if (!_deps.Prefs) return true;
     engine::Json list = engine::Json::array();
     for (const std::string& id : _credited) list.push_back(id);
-    if (!_deps.Prefs->SetString(TransactionsKey, engine::DumpJson(list)))
-        Log("could not record transaction " + transactionId);
+    if (_deps.Prefs->SetString(TransactionsKey, engine::DumpJson(list))) return true;
+    Log("could not record transaction " + transactionId);
+    return false;
 }
 
 void PurchasesController::Finish(const std::string& transactionId) {

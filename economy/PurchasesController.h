@@ -84,7 +84,7 @@ private:
     void Failure(const std::string& reason);
     void Grant(const PurchaseResult& result);
     void RaiseComplete(const PurchaseItemEventData& data);
-    void Record(const std::string& transactionId);
+    bool Record(const std::string& transactionId);
     void Finish(const std::string& transactionId);
     void Track(const PurchaseItemEventData& data);
     std::function<void(const PurchaseResult&)> Receiver();

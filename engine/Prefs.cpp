@@ -75,6 +75,7 @@ struct Prefs::Impl {
     Statement remove;
     Statement removeAll;
     std::unordered_map<std::string, Value> values;
+    bool inTransaction = false;
     int64_t writeCount = 0;
     bool holdingLock = false;
     bool lockBlocksReaders = false;
@@ -260,6 +261,33 @@ bool Prefs::DeleteAll() {
     if (!_impl->Run(_impl->removeAll.stmt, "*", "delete")) return false;
     _impl->values.clear();
     return true;
+}
+
+bool Prefs::WriteTogether(const std::function<bool()>& writes) {
+    if (!writes) return true;
+    if (_impl->inTransaction) return writes();
+    sqlite3* db = _impl->db;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(Tag, std::string("cannot start a transaction: ") + sqlite3_errmsg(db));
+        return false;
+    }
+    auto before = _impl->values;
+    _impl->inTransaction = true;
+    bool ok = false;
+    try {
+        ok = writes();
+    } catch (...) {
+        _impl->inTransaction = false;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        _impl->values = std::move(before);
+        throw;
+    }
+    _impl->inTransaction = false;
+    if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (ok) Log::Error(Tag, std::string("transaction not committed: ") + sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    _impl->values = std::move(before);
+    return false;
 }
 
 const std::string& Prefs::Path() const { return _impl->path; }

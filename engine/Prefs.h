@@ -8,6 +8,7 @@
 // opened, so reads never touch the disk; the mirror assumes this object is the only writer of
 // its file. Not thread-safe: use one store from the main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,12 @@ public:
     bool SetString(const std::string& key, const std::string& value);
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
+
+    // Runs writes as one transaction: every write it makes reaches the file, or none does
+    // (writes returned false, a write failed, or the commit failed), so a kill in between
+    // never leaves half of them. On failure the values the getters return are those from
+    // before. Nested calls join the outer transaction.
+    bool WriteTogether(const std::function<bool()>& writes);
 
     const std::string& Path() const;
     // How many writes reached the database since Open (skipped no-op writes do not count).

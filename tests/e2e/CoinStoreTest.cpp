@@ -207,6 +207,29 @@ TEST_F(CoinStoreTest, APurchaseNotFinishedBeforeTheGameWentDownIsCreditedOnce) {
     EXPECT_EQ(Money(), before + 200);
 }
 
+TEST_F(CoinStoreTest, APurchaseThatCannotBeStoredStaysWithTheStoreAndIsCreditedOnceLater) {
+    const int before = Money();
+    Script("set store.outcome complete\n");
+    OpenShop();
+    // Another writer holds the preferences: neither the coins nor the receipt can be stored.
+    auto holder = engine::Prefs::Open(h.Data(GameApp::PrefsFileName));
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(holder->BeginHoldLockForTest(false));
+    h.Tap("Dialogs/BuyMoneyDialog/Content/Rows/Product0/Buy");
+    h.Seconds(1);
+    EXPECT_EQ(Money(), before) << "no coins without their receipt";
+    EXPECT_EQ(StateOf(Pile), "delivered") << "the store is not told it was granted";
+    holder->EndHoldLockForTest();
+    holder.reset();
+    // The next start: the store delivers it again and now it is credited, once.
+    StartGame();
+    ASSERT_TRUE(h.RunUntil([&] { return StateOf(Pile) == "finished"; }, 3));
+    EXPECT_EQ(Money(), before + 200);
+    StartGame();
+    h.Seconds(1);
+    EXPECT_EQ(Money(), before + 200);
+}
+
 TEST_F(CoinStoreTest, WhatTheStoreDeliveredBeforeTheGameHeardIsCreditedAtTheNextStart) {
     const int before = Money();
     // The store wrote its ledger and the game went down before it heard of the purchases:

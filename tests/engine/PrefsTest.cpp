@@ -314,6 +314,58 @@ TEST_F(PrefsTest, WriteWhileAnotherWriterHoldsTheLockFails) {
     EXPECT_EQ(reopened->GetInt("held"), 3);
 }
 
+TEST_F(PrefsTest, WritesMadeTogetherReachTheFileAllOrNone) {
+    {
+        auto prefs = OpenOrFail();
+        ASSERT_TRUE(prefs);
+        prefs->SetInt("coins", 100);
+        // Kept: both writes, and a nested group joins the outer one.
+        EXPECT_TRUE(prefs->WriteTogether([&] {
+            return prefs->SetInt("coins", 250) &&
+                   prefs->WriteTogether([&] { return prefs->SetString("receipts", "[\"t1\"]"); });
+        }));
+        // Given up: the writes made so far are undone, on the file and in what the getters say.
+        EXPECT_FALSE(prefs->WriteTogether([&] {
+            prefs->SetInt("coins", 999);
+            prefs->SetString("receipts", "[\"t1\",\"t2\"]");
+            return false;
+        }));
+        EXPECT_EQ(prefs->GetInt("coins"), 250);
+        EXPECT_EQ(prefs->GetString("receipts"), "[\"t1\"]");
+    }
+    // A kill in the middle of a group leaves none of it.
+    const int status = RunChild([this] {
+        auto prefs = Prefs::Open(_path, nullptr);
+        if (!prefs) _exit(1);
+        prefs->WriteTogether([&] {
+            prefs->SetInt("coins", 500);
+            raise(SIGKILL);
+            return true;
+        });
+        _exit(2);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto prefs = OpenOrFail();
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(prefs->GetInt("coins"), 250);
+    EXPECT_EQ(prefs->GetString("receipts"), "[\"t1\"]");
+}
+
+TEST_F(PrefsTest, AGroupFailsWholeWhileAnotherWriterHoldsTheLock) {
+    auto holder = OpenOrFail();
+    auto other = OpenOrFail();
+    ASSERT_TRUE(holder && other);
+    other->SetInt("coins", 1);
+    ASSERT_TRUE(holder->BeginHoldLockForTest(false));
+    engine::Log::SetSink([](const std::string&) {});
+    EXPECT_FALSE(other->WriteTogether([&] { return other->SetInt("coins", 2) && other->SetString("r", "x"); }));
+    EXPECT_EQ(other->GetInt("coins"), 1);
+    EXPECT_FALSE(other->HasKey("r"));
+    holder->EndHoldLockForTest();
+    EXPECT_TRUE(other->WriteTogether([&] { return other->SetInt("coins", 2); }));
+    EXPECT_EQ(other->GetInt("coins"), 2);
+}
+
 TEST_F(PrefsTest, UnopenablePathIsAnError) {
     engine::Log::SetSink([](const std::string&) {});
     std::string error;
