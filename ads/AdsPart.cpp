@@ -97,6 +97,7 @@ GamePart AdsPart::Part() {
             };
             ads.SetVideoShop(std::make_unique<VideoAdShopService>(ads, *c.saveStateStorage(), remote->VideoAdConfig(),
                                                                   *c.Money(), services.Clock, std::move(reports)));
+            c.SetVideoCoinShop(ads.VideoShop());
         }
         });
     }};

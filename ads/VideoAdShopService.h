@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/IVideoCoinShop.h"
 #include "ads/VideoAdShopState.h"
 
 class AdsManager;
@@ -18,7 +19,7 @@ struct VideoAdResult {
     int RewardValue = 0;
 };
 
-class VideoAdShopService {
+class VideoAdShopService : public IVideoCoinShop {
 public:
     struct Reports {
         std::function<void(const std::string& place)> NoRewardedVideo;
@@ -28,12 +29,20 @@ public:
     VideoAdShopService(AdsManager& ads, SaveStateStorage& storage, std::shared_ptr<VideoAdConfig> config,
                        MoneyManager& money, const GameClock& clock, Reports reports = {});
 
-    bool IsAvailable() const;
+    bool IsAvailable() const override;
     DateTime GetCooldownTime() const { return _state->CooldownTime; }
     int GetRewardValue() const;
     bool IsDoubleReward() const;
     // Shows the shop's video; complete runs once after a paid view. Answers whether it started.
     bool ShowVideoAdShop(std::function<void(VideoAdResult)> complete);
+    // The shop as the buy-coins dialog's video row sees it.
+    int RewardValue() const override { return GetRewardValue() * (IsDoubleReward() ? 2 : 1); }
+    DateTime CooldownTime() const override { return GetCooldownTime(); }
+    bool Show(std::function<void(int coins)> paid) override {
+        return ShowVideoAdShop([paid = std::move(paid)](VideoAdResult result) {
+            if (paid) paid(result.RewardValue);
+        });
+    }
     // The counters of a paid view (the show's success runs this).
     VideoAdResult OnRewarded();
     const VideoAdShopState& State() const { return *_state; }

@@ -1,5 +1,9 @@
 #include "app/GameParts.h"
 
+#include "ads/AdsManager.h"
+#include "economy/PurchasesController.h"
+#include "engine/Node.h"
+#include "ui/ManagerSingletons.h"
 #include "ads/AdsPart.h"
 #include "economy/CoinStore.h"
 #include "events/WeeklyEventPart.h"
@@ -9,8 +13,27 @@
 #include "packs/MainController.h"
 #include "packs/PlayServiceController.h"
 
+namespace {
+
+// The coin store and the advertising layer sit side by side in the layers; a purchase that
+// switches advertising off reaches the ad layer (its banner goes) through the composition root.
+GamePart LinkStoreAndAds() {
+    return {"StoreAndAds", [](GamePartScene& scene) {
+                engine::Node* root = &scene.SceneRoot;
+                scene.Context.AddServiceInstaller([root](ManagerSingletons&) {
+                    engine::Node* storeNode = root->FindChild("CoinStore");
+                    engine::Node* adsNode = root->FindChild("Advertising");
+                    CoinStore* store = storeNode ? storeNode->GetComponent<CoinStore>() : nullptr;
+                    AdsManager* ads = adsNode ? adsNode->GetComponent<AdsManager>() : nullptr;
+                    if (store && ads && store->Purchases()) store->Purchases()->UpdateNoAds = [ads] { ads->UpdateNoAds(); };
+                });
+            }};
+}
+
+} // namespace
+
 std::vector<GamePart> GameParts::Default() {
     return {AdsPart::Part(),              GameScreenBuilder::Part(),     HintController::Part(),
             MainController::Part(),       CoinStore::Part(),             WeeklyEventPart::Part(),
-            PlayServiceController::Part(), CountTimeActiveGame::Part()};
+            PlayServiceController::Part(), CountTimeActiveGame::Part(), LinkStoreAndAds()};
 }

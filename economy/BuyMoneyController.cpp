@@ -16,6 +16,7 @@
 #include "persistence/SaveManager.h"
 #include "ui/AppServices.h"
 #include "ui/DialogFrame.h"
+#include "ui/IVideoCoinShop.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 
@@ -50,9 +51,10 @@ void BuyMoneyController::Build() {
     _promoRow = &ProductView::Build(*_rowsNode, "Promo", context.Ui());
     for (int i = 0; i < 6; ++i)
         _rows[static_cast<size_t>(i)] = &ProductView::Build(*_rowsNode, "Product" + std::to_string(i), context.Ui());
-    _videoRow = &_rowsNode->AddChild("Video");
-    _videoRow->Place({0.5f, 1}, {0, 0}, {ProductView::Width, ProductView::Height}, {0.5f, 1});
+    _videoView = &ProductView::Build(*_rowsNode, "Video", context.Ui());
+    _videoRow = &_videoView->GetNode();
     _videoRow->SetActive(false);
+    _videoView->OnPress = [this] { OnClickVideo(); };
     auto buy = [this](const std::shared_ptr<StoreItem>& item) { OnClickBuy(item); };
     _promoRow->OnBuy = buy;
     for (ProductView* row : _rows) row->OnBuy = buy;
@@ -77,8 +79,10 @@ void BuyMoneyController::SetUp(int typePlaceCall, std::function<void()> successB
     const auto& items = _purchases->ItemsProvider().StoreItems();
     for (size_t i = 0; i < 5 && i < items.size(); ++i) _rows[i]->SetStoreItem(items[i]);
     _rows[5]->GetNode().SetActive(false);
-    // 3. The video row waits for the video-ad shop; 4. remarks; 5. the pulse; 6. backgrounds.
-    SetVideoRowShown(false);
+    // 3. The video row, when there is a video shop; 4. remarks; 5. the pulse; 6. backgrounds.
+    UpdateVideoRow();
+    _videoTimer = std::make_unique<SecondsTimer>(GetNode(), [&context] { return context.Services().Clock.Now(); });
+    _subscriptions += _videoTimer->OnTimer.Subscribe([this](double) { UpdateVideoRow(); });
     SetStateRemarks();
     _rows[2]->SetStateBackground(true);
     _rows[4]->SetStateBackground(true);
@@ -144,6 +148,48 @@ ProductView* BuyMoneyController::PulsingRow() const {
     for (ProductView* r : _rows)
         if (r->IsPulsing()) return r;
     return nullptr;
+}
+
+void BuyMoneyController::UpdateVideoRow() {
+    IVideoCoinShop* shop = ManagerSingletons ? ManagerSingletons->VideoCoinShop() : nullptr;
+    SetVideoRowShown(shop != nullptr);
+    if (!shop || !_videoView) return;
+    ::ManagerSingletons& context = *ManagerSingletons;
+    _videoView->SetDescription("+" + std::to_string(shop->RewardValue()) + " <sprite=coin>");
+    _videoView->SetPriceText(context.LocaleString("buy_money_show_video"));
+    const bool available = shop->IsAvailable();
+    _videoView->SetPressable(available && !_videoShowing);
+    if (available) {
+        _videoView->SetStateRemark("");
+        if (_videoTimer) _videoTimer->StopTimer();
+        return;
+    }
+    // Waiting for the next video: its countdown, refreshed by the timer until it is there.
+    const int64_t left = (shop->CooldownTime().Ticks - context.Services().Clock.Now().Ticks) / 10'000'000;
+    _videoView->SetStateRemark(left > 0 ? TimeUtils::FormTimerString(left) : "");
+    if (_videoTimer && !_videoTimer->IsRunning()) {
+        _videoTimer->SetUp(shop->CooldownTime(), 1.0);
+        _videoTimer->RestartTimer();
+    }
+}
+
+void BuyMoneyController::OnClickVideo() {
+    IVideoCoinShop* shop = ManagerSingletons ? ManagerSingletons->VideoCoinShop() : nullptr;
+    if (!shop || _videoShowing || !shop->IsAvailable()) return;
+    _videoShowing = true;
+    UpdateVideoRow();
+    std::weak_ptr<void> life = GetNode().Lifetime();
+    const bool started = shop->Show([this, life](int) {
+        if (life.expired()) return;
+        _videoShowing = false;
+        UpdateVideoRow();
+        SetStateRemarks();
+    });
+    if (!started) {
+        // No video ready (no fill, a failure): the row stays usable for another try.
+        _videoShowing = false;
+        UpdateVideoRow();
+    }
 }
 
 void BuyMoneyController::SetVideoRowShown(bool shown) {

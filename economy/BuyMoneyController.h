@@ -48,6 +48,9 @@ public:
     // For the video-ad shop: the row it fills (hidden and absent from the panel until shown).
     engine::Node* VideoRow() const { return _videoRow; }
     void SetVideoRowShown(bool shown);
+    // Shows the video row when the video shop is there: its reward, its button, and while no
+    // video is available its countdown.
+    void UpdateVideoRow();
 
     ProductView* Row(int index) const { return _rows[static_cast<size_t>(index)]; }
     ProductView* PromoRow() const { return _promoRow; }
@@ -69,6 +72,10 @@ private:
     std::array<ProductView*, 6> _rows{};
     ProductView* _promoRow = nullptr;
     engine::Node* _videoRow = nullptr;
+    ProductView* _videoView = nullptr;
+    std::unique_ptr<SecondsTimer> _videoTimer;
+    bool _videoShowing = false;
+    void OnClickVideo();
     engine::Node* _rowsNode = nullptr;
     std::unique_ptr<SecondsTimer> _promoTimer;
     std::shared_ptr<StoreItem> _clicked;

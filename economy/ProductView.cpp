@@ -46,7 +46,8 @@ ProductView& ProductView::Build(engine::Node& parent, const std::string& name, U
     buy.Place({1, 0.5f}, {-20, -8}, {190, 88}, {1, 0.5f});
     view._price = buy.Find("Label")->GetComponent<engine::Text>();
     view._price->SetBestFit(true, 20);
-    buy.GetComponent<engine::Button>()->OnClick.SubscribeForever([&view] { view.OnClickBuy(); });
+    view._button = buy.GetComponent<engine::Button>();
+    view._button->OnClick.SubscribeForever([&view] { view.OnClickBuy(); });
     return view;
 }
 
@@ -94,7 +95,20 @@ void ProductView::StopAnimationSales() {
 
 void ProductView::OnClickBuy() {
     if (_item && OnBuy) OnBuy(_item);
+    else if (!_item && OnPress) OnPress();
 }
 
 std::string ProductView::PriceText() const { return _price ? _price->GetText() : ""; }
 std::string ProductView::RemarkText() const { return _remark ? _remark->GetText() : ""; }
+
+void ProductView::SetDescription(const std::string& text) {
+    if (_description) _description->SetText(text);
+}
+
+void ProductView::SetPriceText(const std::string& text) {
+    if (_price) _price->SetText(text);
+}
+
+void ProductView::SetPressable(bool pressable) {
+    if (_button) _button->SetInteractable(pressable);
+}

@@ -12,6 +12,7 @@
 class StoreItem;
 class UiBuilder;
 namespace engine {
+class Button;
 class Text;
 }
 
@@ -39,6 +40,12 @@ public:
 
     // Set by the dialog: runs with the row's item when its button is tapped.
     std::function<void(const std::shared_ptr<StoreItem>&)> OnBuy;
+    // A row without a store item (the video row): runs when its button is tapped.
+    std::function<void()> OnPress;
+    // For a row without a store item: its texts and whether its button takes taps.
+    void SetDescription(const std::string& text);
+    void SetPriceText(const std::string& text);
+    void SetPressable(bool pressable);
 
 private:
     std::shared_ptr<StoreItem> _item;
@@ -47,5 +54,6 @@ private:
     engine::Text* _remark = nullptr;
     engine::Text* _offer = nullptr;
     engine::Node* _special = nullptr;
+    engine::Button* _button = nullptr;
     bool _pulsing = false;
 };

@@ -44,6 +44,7 @@ class Header;
 class IAdBanner;
 class ICoinShop;
 class IPackPictures;
+class IVideoCoinShop;
 class IPlayService;
 class IGameFlow;
 class IMainScreen;
@@ -123,6 +124,9 @@ public:
     IPlayService* PlayService() const { return _playService; }
     // The coin store (null until the economy part registers it).
     void SetCoinShop(ICoinShop* shop) { _coinShop = shop; }
+    // Coins for a video (null until the advertising part registers its video shop).
+    void SetVideoCoinShop(IVideoCoinShop* shop) { _videoCoinShop = shop; }
+    IVideoCoinShop* VideoCoinShop() const { return _videoCoinShop; }
     ICoinShop* CoinShop() const { return _coinShop; }
 
     // The interface text of a localization key (the key itself before the tables are in).
@@ -157,6 +161,7 @@ private:
     IAdBanner* _banner = nullptr;
     IPlayService* _playService = nullptr;
     ICoinShop* _coinShop = nullptr;
+    IVideoCoinShop* _videoCoinShop = nullptr;
     std::function<std::string(const std::string&)> _locale;
     std::vector<std::function<void(ManagerSingletons&)>> _installers;
     GameRandom _ownRandom; // until Configure hands in the run's
