@@ -15,6 +15,8 @@ VideoAdShopService::VideoAdShopService(AdsManager& ads, SaveStateStorage& storag
 
 bool VideoAdShopService::IsAvailable() const { return _clock.Now() >= _state->CooldownTime; }
 
+bool VideoAdShopService::CanOffer() const { return !IsAvailable() || _ads.CanShow(Ad::RewardedMoneyShopScreen); }
+
 int VideoAdShopService::GetRewardValue() const { return _config->VideoAdShopReward; }
 
 bool VideoAdShopService::IsDoubleReward() const {

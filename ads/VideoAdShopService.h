@@ -36,6 +36,7 @@ public:
     // Shows the shop's video; complete runs once after a paid view. Answers whether it started.
     bool ShowVideoAdShop(std::function<void(VideoAdResult)> complete);
     // The shop as the buy-coins dialog's video row sees it.
+    bool CanOffer() const override;
     int RewardValue() const override { return GetRewardValue() * (IsDoubleReward() ? 2 : 1); }
     DateTime CooldownTime() const override { return GetCooldownTime(); }
     bool Show(std::function<void(int coins)> paid) override {

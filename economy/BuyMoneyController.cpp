@@ -81,8 +81,13 @@ void BuyMoneyController::SetUp(int typePlaceCall, std::function<void()> successB
     _rows[5]->GetNode().SetActive(false);
     // 3. The video row, when there is a video shop; 4. remarks; 5. the pulse; 6. backgrounds.
     UpdateVideoRow();
+    // Each second while the dialog is open: a fill that arrives, a countdown that runs out.
     _videoTimer = std::make_unique<SecondsTimer>(GetNode(), [&context] { return context.Services().Clock.Now(); });
     _subscriptions += _videoTimer->OnTimer.Subscribe([this](double) { UpdateVideoRow(); });
+    if (context.VideoCoinShop()) {
+        _videoTimer->SetUp(context.Services().Clock.Now() + TimeSpan::FromSeconds(24 * 3600.0), 1.0);
+        _videoTimer->RestartTimer();
+    }
     SetStateRemarks();
     _rows[2]->SetStateBackground(true);
     _rows[4]->SetStateBackground(true);
@@ -152,25 +157,17 @@ ProductView* BuyMoneyController::PulsingRow() const {
 
 void BuyMoneyController::UpdateVideoRow() {
     IVideoCoinShop* shop = ManagerSingletons ? ManagerSingletons->VideoCoinShop() : nullptr;
-    SetVideoRowShown(shop != nullptr);
-    if (!shop || !_videoView) return;
+    const bool offered = shop && shop->CanOffer();
+    if (offered != _videoShown) SetVideoRowShown(offered);
+    if (!offered || !_videoView) return;
     ::ManagerSingletons& context = *ManagerSingletons;
     _videoView->SetDescription("+" + std::to_string(shop->RewardValue()) + " <sprite=coin>");
     _videoView->SetPriceText(context.LocaleString("buy_money_show_video"));
     const bool available = shop->IsAvailable();
     _videoView->SetPressable(available && !_videoShowing);
-    if (available) {
-        _videoView->SetStateRemark("");
-        if (_videoTimer) _videoTimer->StopTimer();
-        return;
-    }
-    // Waiting for the next video: its countdown, refreshed by the timer until it is there.
-    const int64_t left = (shop->CooldownTime().Ticks - context.Services().Clock.Now().Ticks) / 10'000'000;
+    // Waiting for the next video: its countdown.
+    const int64_t left = available ? 0 : (shop->CooldownTime().Ticks - context.Services().Clock.Now().Ticks) / 10'000'000;
     _videoView->SetStateRemark(left > 0 ? TimeUtils::FormTimerString(left) : "");
-    if (_videoTimer && !_videoTimer->IsRunning()) {
-        _videoTimer->SetUp(shop->CooldownTime(), 1.0);
-        _videoTimer->RestartTimer();
-    }
 }
 
 void BuyMoneyController::OnClickVideo() {

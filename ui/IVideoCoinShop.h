@@ -9,7 +9,9 @@
 class IVideoCoinShop {
 public:
     virtual ~IVideoCoinShop() = default;
-    // A video can be watched for coins now.
+    // The row is worth showing: a video can be shown now, or the next one is counting down.
+    virtual bool CanOffer() const = 0;
+    // A video can be watched for coins now (no countdown running).
     virtual bool IsAvailable() const = 0;
     // The coins the next watched video pays (doubled for the first of a cycle).
     virtual int RewardValue() const = 0;

@@ -22,9 +22,10 @@ protected:
     int Money() { return h.Context().Money()->Money(); }
 };
 
-TEST_F(StoreAndAds, TheShopsVideoRowPaysTwentyThenTenAndComesBackAfterNoFill) {
+TEST_F(StoreAndAds, TheShopsVideoRowPaysTwentyThenTenAfterItsPause) {
     WaitForMainScreen();
-    Script("set ads.fill fill\nset ads.viewer watch\nset ads.duration 0.5\nwait 3\n");
+    // The game's clock follows the frames, so the pause between videos runs out in game time.
+    Script("set clock 2026-12-21T10:00\nset ads.fill fill\nset ads.viewer watch\nset ads.duration 0.5\nwait 3\n");
     h.Tap("Main/Header/Coins");
     ASSERT_TRUE(h.RunUntil([&] { return ShopOpen(); }, 3));
     h.Seconds(0.5);
@@ -37,13 +38,14 @@ TEST_F(StoreAndAds, TheShopsVideoRowPaysTwentyThenTenAndComesBackAfterNoFill) {
     h.Seconds(0.5);
     EXPECT_EQ(h.TextAt("Dialogs/BuyMoneyDialog/Content/Rows/Video/Description"), "+10 <sprite=coin>");
 
-    // No fill: the tap starts nothing and the row stays usable for another try.
-    Script("set ads.fill nofill\nwait 3\n");
+    EXPECT_NE(h.TextAt("Dialogs/BuyMoneyDialog/Content/Rows/Video/Remark"), "") << "the pause before the next";
+
+    // After the pause the next video pays its plain reward.
+    h.Seconds(12);
+    EXPECT_EQ(h.TextAt("Dialogs/BuyMoneyDialog/Content/Rows/Video/Remark"), "");
     const int after = Money();
     h.Tap("Dialogs/BuyMoneyDialog/Content/Rows/Video/Buy");
-    h.Seconds(2);
-    EXPECT_EQ(Money(), after);
-    EXPECT_EQ(h.TryTap("Dialogs/BuyMoneyDialog/Content/Rows/Video/Buy"), "") << "the button takes taps again";
+    ASSERT_TRUE(h.RunUntil([&] { return Money() == after + 10; }, 10));
 }
 
 TEST_F(StoreAndAds, ACoinPurchaseThatSwitchesAdsOffTakesTheBannerAway) {
