@@ -3,7 +3,8 @@
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
 #include "packs/MainController.h"
+#include "tutorials/ModeTutorialController.h"
 
 std::vector<GamePart> GameParts::Default() {
-    return {GameScreenBuilder::Part(), HintController::Part(), MainController::Part()};
+    return {GameScreenBuilder::Part(), HintController::Part(), MainController::Part(), ModeTutorialController::Part()};
 }

@@ -194,10 +194,13 @@ std::vector<std::string> Files::ListDir(const std::string& path) {
 std::string Files::JoinPath(std::string_view base, std::string_view part) {
     while (!part.empty() && part.front() == '/') part.remove_prefix(1);
     if (base.empty()) return std::string(part);
-    std::string joined(base);
-    if (part.empty()) return joined;
-    if (joined.back() != '/') joined += '/';
-    joined += part;
+    if (part.empty()) return std::string(base);
+    // Sized once and appended (GCC 12 at -O3 misreads the grow-and-copy of a short string).
+    std::string joined;
+    joined.reserve(base.size() + 1 + part.size());
+    joined.append(base);
+    if (base.back() != '/') joined.push_back('/');
+    joined.append(part);
     return joined;
 }
 

@@ -226,6 +226,7 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
         if (GameSaveState* save = flowPtr->SaveService()) save->SavePictureInBackground(packId, std::move(stateBytes));
     };
     services.SuppressTapAnalytics = [flowPtr] { return flowPtr->IsShowingTutorial() && !flowPtr->IsTutorialPack; };
+    services.IsShowingTutorial = [flowPtr] { return flowPtr->IsShowingTutorial(); };
     services.PlaySound = playCue;
     services.UnitRandom = context.Random().UnitSource();
     services.PlayPictureTap = [sounds](GameModeController::GameMode mode) {
