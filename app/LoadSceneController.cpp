@@ -17,6 +17,7 @@
 #include "engine/Texture.h"
 #include "engine/TweenManager.h"
 #include "persistence/SaveManager.h"
+#include "platform/local/LocalConsentService.h"
 #include "ui/AppServices.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/LoadPackSpriteController.h"
@@ -74,6 +75,12 @@ LoadSceneController& LoadSceneController::Build(engine::Node& root, AppServices&
     auto& progressText = text.AddComponent<engine::Text>("", 36, palette.ItemColor5);
     progressText.SetBold(true);
 
+    // The consent stand-in draws its form on this screen while it lasts.
+    if (LocalConsentService* consent = services.LocalHandles.Consent) {
+        engine::Node* host = &screen;
+        std::weak_ptr<void> life = screen.Lifetime();
+        consent->FormHost = [host, life]() -> engine::Node* { return life.expired() ? nullptr : host; };
+    }
     auto& controller = screen.AddComponent<LoadSceneController>();
     controller.progress = &progressText;
     controller.slider = &slider;
