@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "app/ConsentDialogController.h"
 #include "config/FirebaseService.h"
 #include "engine/Button.h"
 #include "engine/Files.h"
@@ -150,6 +151,21 @@ void LoadSceneController::DefaultPrivacy(std::function<void()> done) {
                                               tweens->DelayedCall(static_cast<float>(seconds), std::move(action), true);
                                       },
                                       ShowNotice};
+    if (!wiring.Notice) {
+        // The game's own notice, on the loading screen, in the player's language.
+        engine::Node* screen = &GetNode();
+        std::weak_ptr<void> life = screen->Lifetime();
+        const std::string language = s.SaveManager->CurrentLanguage();
+        wiring.Notice = [screen, life, language](std::function<void(bool)> closed) {
+            if (life.expired() || screen->IsDestroyed()) {
+                closed(false); // the loading screen has gone: no answer, no consent
+                return;
+            }
+            ConsentDialogController& notice = ConsentDialogController::Create(*screen, ConsentDialogController::Texts(language));
+            notice.GetAwaiter(std::move(closed));
+            notice.Show();
+        };
+    }
     _privacy = std::make_unique<DataPrivacyManager>(std::move(wiring), url,
                                                     DataPrivacyManager::ParseCountries(value("consent_countries")));
     _privacy->Run([this, done](const DataPrivacyManager::Outcome& outcome) {
@@ -176,8 +192,9 @@ engine::Routine LoadSceneController::WaitForAnswer(std::shared_ptr<std::atomic<b
     engine::Runtime& runtime = *_services->Runtime;
     double deadline = runtime.Time().RealTime + _services->Settings.ServiceWaitSeconds;
     while (!answered->load() && runtime.Time().RealTime < deadline) {
-        // No time-out while the player reads the consent form or the notice.
-        if (_privacy && _privacy->IsAskingPlayer())
+        // No time-out while the player reads the consent form or the notice, nor while the
+        // country lookup runs (its own time-out is in real seconds, which headless frames outrun).
+        if (_privacy && (_privacy->IsAskingPlayer() || _privacy->IsLookingUp()))
             deadline = std::max(deadline, runtime.Time().RealTime + _services->Settings.ServiceWaitSeconds);
         co_await engine::WaitFrames(1);
     }

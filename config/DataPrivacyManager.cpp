@@ -58,6 +58,7 @@ void DataPrivacyManager::Lookup() {
     auto answer = [this, weak](std::optional<std::string> country) {
         if (weak.expired() || _step != weak.lock()) return;
         _step.reset();
+        _lookingUp = false;
         _outcome.LookupOk = country.has_value();
         if (country) _w.Saves.SetLastCountryCode(*country);
         else engine::Log::Write(Tag, "country lookup failed; using the last known country");
@@ -71,11 +72,11 @@ void DataPrivacyManager::Lookup() {
     options.TimeoutSeconds = TimeoutSec;
     options.ConnectTimeoutSeconds = TimeoutSec;
     options.MaxBytes = 64 * 1024;
+    _lookingUp = true;
     _w.Web->Get(_url, [answer](const engine::WebResult& r) {
         answer(r.Ok() ? ParseCountry(r.Body) : std::nullopt);
     }, options);
-    // The web client's own time-out ends the request; this one holds even if it does not.
-    if (_w.After) _w.After(TimeoutSec + 0.5, [answer] { answer(std::nullopt); });
+    // The web client's own time-out (in real seconds) ends a stalled lookup.
 }
 
 void DataPrivacyManager::OnCountry(const std::string& country) {

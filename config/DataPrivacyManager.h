@@ -72,6 +72,8 @@ public:
     void Run(std::function<void(const Outcome&)> done);
     // The form or the notice is on screen: the start-up must not give up waiting.
     bool IsAskingPlayer() const { return _asking; }
+    // The lookup is in flight (bounded by its own time-out in real seconds).
+    bool IsLookingUp() const { return _lookingUp; }
 
     // A refused consent is remembered; after RejectConsentCooldownDays whole days (fractional
     // days compared; negative: never) the consent is reset so the next start asks again.
@@ -90,6 +92,7 @@ private:
     std::function<void(const Outcome&)> _done;
     Outcome _outcome;
     bool _asking = false;
+    bool _lookingUp = false;
     std::shared_ptr<int> _step; // the step in hand; a late answer of an earlier one is dropped
     bool _finished = false;
 };
