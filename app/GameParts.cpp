@@ -1,5 +1,6 @@
 #include "app/GameParts.h"
 
+#include "app/ConsentCooldownPart.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
 #include "packs/MainController.h"
@@ -9,5 +10,6 @@
 
 std::vector<GamePart> GameParts::Default() {
     return {GameScreenBuilder::Part(),      HintController::Part(),         MainController::Part(),
-            ModeTutorialController::Part(), GameTutorialController::Part(), MenuTutorialController::Part()};
+            ModeTutorialController::Part(), GameTutorialController::Part(), MenuTutorialController::Part(),
+            ConsentCooldownPart::Part()};
 }

@@ -5,7 +5,11 @@
 
 #include "app/AppHarness.h"
 #include "app/GameApp.h"
+#include "app/GameParts.h"
 #include "app/LoadSceneController.h"
+#include "config/RemoteConfig.h"
+#include "persistence/SaveManager.h"
+#include "ui/ManagerSingletons.h"
 #include "platform/local/LocalAdsService.h"
 #include "platform/local/LocalConsentService.h"
 
@@ -34,6 +38,34 @@ TEST(ConsentStartup, TheDrawnFormWaitsForThePlayerAndItsAnswerReachesTheAdSdk) {
         EXPECT_EQ(h.app->Services().LocalHandles.Consent->Status(), row.status) << row.button;
         EXPECT_TRUE(ads.IsInitialized());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A refusal is remembered when the remote values first arrive in a run (the cooldown's reset
+// across days is in the privacy step's own tests).
+TEST(ConsentStartup, ARefusalIsRememberedOncePerRunWhenTheRemoteValuesArrive) {
+    AppHarness h;
+    h.options.Parts = GameParts::Default();
+    h.options.Settings.RemoteOverrides["glimmo_reject_consent_cooldown_days"] = "30";
+    auto refuse = [](GameApp& app) { ASSERT_EQ(app.Services().LocalHandles.Set("consent", "refuse"), ""); };
+    h.StartReady(refuse);
+    SaveManager& save = *h.app->Services().SaveManager;
+    auto& consent = *h.app->Services().LocalHandles.Consent;
+    RemoteConfig* remote = h.Context().remoteConfig();
+    ASSERT_NE(remote, nullptr);
+    // The first synchronisation of the run (also when none is reachable, the values in force).
+    if (!h.RunUntil([&] { return save.LastRejectConsentTime().has_value(); }, 3)) remote->OnConfigUpdated.Invoke();
+    ASSERT_TRUE(save.LastRejectConsentTime().has_value());
+    EXPECT_EQ(consent.Resets(), 0);
+    // Once per run: a later update in the same run changes nothing, even past the cooldown.
+    const DateTime refused = *save.LastRejectConsentTime();
+    save.SetLastRejectConsentTime(refused.AddDays(-30));
+    remote->OnConfigUpdated.Invoke();
+    EXPECT_EQ(consent.Resets(), 0);
+    EXPECT_EQ(*save.LastRejectConsentTime(), refused.AddDays(-30));
 }
 
 } // namespace
