@@ -69,3 +69,38 @@ TEST(ConsentStartup, ARefusalIsRememberedOncePerRunWhenTheRemoteValuesArrive) {
 }
 
 } // namespace
+
+namespace {
+
+// The settings dialog offers the privacy options only after the player answered the form;
+// changing the answer there reaches the ad SDK and starts the refusal cooldown afresh.
+TEST(ConsentStartup, ThePrivacyOptionsAreOfferedAfterAnAnswerAndTheirAnswerCounts) {
+    AppHarness h;
+    h.options.Parts = GameParts::Default();
+    h.StartReady([](GameApp& app) {
+        ASSERT_EQ(app.Services().LocalHandles.Set("consent", "refuse"), "");
+        app.Services().SaveManager->SetTutorialPackActivity(false);
+    });
+    auto& ads = *h.app->Services().LocalHandles.Ads;
+    ASSERT_FALSE(ads.HasUserConsent());
+    h.app->Services().SaveManager->SetLastRejectConsentTime(h.app->Services().SaveManager->Now());
+    ASSERT_EQ(h.TryTap("Main/Header/TitleAndSetting/Settings"), "");
+    h.Seconds(0.6);
+    ASSERT_NE(h.Find("Dialogs/SettingDialog/Content/Privacy"), nullptr);
+    ASSERT_EQ(h.app->Services().LocalHandles.Set("consent", "accept"), "");
+    ASSERT_EQ(h.TryTap("Dialogs/SettingDialog/Content/Privacy"), "");
+    h.Seconds(0.3);
+    EXPECT_TRUE(ads.HasUserConsent());
+    EXPECT_FALSE(ads.DoNotSell());
+    EXPECT_FALSE(h.app->Services().SaveManager->LastRejectConsentTime().has_value());
+
+    // Without an answer (the SDK failed), no privacy options.
+    h.Stop();
+    h.StartReady([](GameApp& app) { ASSERT_EQ(app.Services().LocalHandles.Set("consent", "error"), ""); });
+    ASSERT_EQ(h.TryTap("Main/Header/TitleAndSetting/Settings"), "");
+    h.Seconds(0.6);
+    ASSERT_NE(h.Find("Dialogs/SettingDialog"), nullptr);
+    EXPECT_EQ(h.Find("Dialogs/SettingDialog/Content/Privacy"), nullptr);
+}
+
+} // namespace
