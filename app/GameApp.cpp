@@ -108,6 +108,10 @@ bool GameApp::Start(std::string* error) {
     platform.RemoteConfigUrl = _services.Settings.RemoteConfigUrl;
     platform.WebTimeoutSeconds = _services.Settings.WebTimeoutSeconds;
     _services.LocalHandles = LocalPlatform::Create(platform, _services.Platform);
+    // In a window the consent stand-in asks the player with its drawn form; headless runs
+    // (tests, scripts) answer at once unless a script says "set consent ask".
+    if (!_runtime.IsHeadless() && _services.LocalHandles.Consent)
+        _services.LocalHandles.Consent->SetAnswer(LocalConsentService::Answer::Ask);
     _services.Firebase = std::make_unique<FirebaseService>(*_services.Platform.RemoteConfig, _runtime.Dispatcher());
 
     std::string deviceId = JsonLinesAnalyticsService::LoadOrCreateDeviceId(data);
