@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ads/Ad.h"
-#include "ads/AdStateHelper.h"
 #include "ads/AdsSettings.h"
+#include "ads/AdStateHelper.h"
 #include "ads/FullscreenAdProvider.h"
 #include "ads/OneStringExtraDataProvider.h"
 #include "engine/Event.h"

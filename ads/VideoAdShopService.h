@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/IVideoCoinShop.h"
 #include "ads/VideoAdShopState.h"
+#include "ui/IVideoCoinShop.h"
 
 class AdsManager;
 class GameClock;

@@ -10,6 +10,7 @@
 #include "app/MainSceneBuilder.h"
 #include "app/Singleton.h"
 #include "config/FirebaseService.h"
+#include "economy/StorePurchaseSheet.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -21,7 +22,6 @@
 #include "engine/ScriptRunner.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
-#include "economy/StorePurchaseSheet.h"
 #include "gameplay/GameController.h"
 #include "persistence/SaveManager.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
@@ -154,6 +154,10 @@ bool GameApp::Start(std::string* error) {
                                                                                                : LocalStoreService::SheetChoice::Fail);
                                      });
         });
+    // In a window the consent stand-in asks the player with its drawn form; headless runs
+    // (tests, scripts) answer at once unless a script says "set consent ask".
+    if (!_runtime.IsHeadless() && _services.LocalHandles.Consent)
+        _services.LocalHandles.Consent->SetAnswer(LocalConsentService::Answer::Ask);
     _services.Firebase = std::make_unique<FirebaseService>(*_services.Platform.RemoteConfig, _runtime.Dispatcher());
 
     std::string deviceId = JsonLinesAnalyticsService::LoadOrCreateDeviceId(data);

@@ -1,17 +1,21 @@
 #include "app/GameParts.h"
 
 #include "ads/AdsManager.h"
+#include "ads/AdsPart.h"
+#include "app/ConsentCooldownPart.h"
+#include "economy/CoinStore.h"
 #include "economy/PurchasesController.h"
 #include "engine/Node.h"
-#include "ui/ManagerSingletons.h"
-#include "ads/AdsPart.h"
-#include "economy/CoinStore.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
 #include "packs/CountTimeActiveGame.h"
 #include "packs/MainController.h"
 #include "packs/PlayServiceController.h"
+#include "tutorials/GameTutorialController.h"
+#include "tutorials/MenuTutorialController.h"
+#include "tutorials/ModeTutorialController.h"
+#include "ui/ManagerSingletons.h"
 
 namespace {
 
@@ -35,5 +39,6 @@ GamePart LinkStoreAndAds() {
 std::vector<GamePart> GameParts::Default() {
     return {AdsPart::Part(),              GameScreenBuilder::Part(),     HintController::Part(),
             MainController::Part(),       CoinStore::Part(),             WeeklyEventPart::Part(),
-            PlayServiceController::Part(), CountTimeActiveGame::Part(), LinkStoreAndAds()};
+            ModeTutorialController::Part(), GameTutorialController::Part(), MenuTutorialController::Part(),
+            PlayServiceController::Part(), CountTimeActiveGame::Part(), ConsentCooldownPart::Part(), LinkStoreAndAds()};
 }

@@ -1,19 +1,24 @@
 #include "app/LoadSceneController.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
 
+#include "app/ConsentDialogController.h"
 #include "config/FirebaseService.h"
 #include "engine/Button.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runtime.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
+#include "engine/TweenManager.h"
 #include "persistence/SaveManager.h"
+#include "platform/local/LocalConsentService.h"
 #include "ui/AppServices.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/LoadPackSpriteController.h"
@@ -71,6 +76,12 @@ LoadSceneController& LoadSceneController::Build(engine::Node& root, AppServices&
     auto& progressText = text.AddComponent<engine::Text>("", 36, palette.ItemColor5);
     progressText.SetBold(true);
 
+    // The consent stand-in draws its form on this screen while it lasts.
+    if (LocalConsentService* consent = services.LocalHandles.Consent) {
+        engine::Node* host = &screen;
+        std::weak_ptr<void> life = screen.Lifetime();
+        consent->FormHost = [host, life]() -> engine::Node* { return life.expired() ? nullptr : host; };
+    }
     auto& controller = screen.AddComponent<LoadSceneController>();
     controller.progress = &progressText;
     controller.slider = &slider;
@@ -122,33 +133,45 @@ void LoadSceneController::PrepareFiles() {
 }
 
 void LoadSceneController::DefaultPrivacy(std::function<void()> done) {
-    IConsentService* consent = _services->Platform.Consent.get();
-    if (!consent) {
-        done();
-        return;
-    }
-    auto onMain = OnMainThread(_services->Alive);
-    IAdsService* ads = _services->Platform.Ads.get();
-    // Update the consent information, let the SDK show its form where required, then hand
-    // the answer to the ad SDK.
-    consent->RequestConsentInfoUpdate(false, [consent, ads, onMain, done](const std::optional<std::string>& error) {
-        onMain([consent, ads, onMain, done, error] {
-            if (error) {
-                engine::Log::Write(Tag, "consent information update failed: " + *error);
-                done();
+    AppServices& s = *_services;
+    const auto& extra = s.Settings.Extra;
+    auto value = [&extra](const char* key) {
+        auto it = extra.find(key);
+        return it == extra.end() ? std::string() : it->second;
+    };
+    // The lookup address is a settings-file text ("privacy_lookup_url"), the notice's
+    // countries a JSON array ("consent_countries").
+    std::string url;
+    if (auto parsed = engine::ParseJson(value("privacy_lookup_url")); parsed && parsed->is_string())
+        url = parsed->get<std::string>();
+    DataPrivacyManager::Wiring wiring{s.Runtime ? &s.Runtime->Web() : nullptr, s.Platform.Consent.get(),
+                                      s.Platform.Ads.get(), *s.SaveManager, OnMainThread(s.Alive),
+                                      [](double seconds, std::function<void()> action) {
+                                          if (engine::TweenManager* tweens = engine::TweenManager::Current())
+                                              tweens->DelayedCall(static_cast<float>(seconds), std::move(action), true);
+                                      },
+                                      ShowNotice};
+    if (!wiring.Notice) {
+        // The game's own notice, on the loading screen, in the player's language.
+        engine::Node* screen = &GetNode();
+        std::weak_ptr<void> life = screen->Lifetime();
+        const std::string language = s.SaveManager->CurrentLanguage();
+        wiring.Notice = [screen, life, language](std::function<void(bool)> closed) {
+            if (life.expired() || screen->IsDestroyed()) {
+                closed(false); // the loading screen has gone: no answer, no consent
                 return;
             }
-            consent->LoadAndShowConsentFormIfRequired([consent, ads, onMain, done](const std::optional<std::string>& formError) {
-                onMain([consent, ads, done, formError] {
-                    if (formError) engine::Log::Write(Tag, "consent form failed: " + *formError);
-                    if (ads) {
-                        ads->SetHasUserConsent(consent->HasConsent());
-                        ads->SetDoNotSell(!consent->HasConsent());
-                    }
-                    done();
-                });
-            });
-        });
+            ConsentDialogController& notice = ConsentDialogController::Create(*screen, ConsentDialogController::Texts(language));
+            notice.GetAwaiter(std::move(closed));
+            notice.Show();
+        };
+    }
+    _privacy = std::make_unique<DataPrivacyManager>(std::move(wiring), url,
+                                                    DataPrivacyManager::ParseCountries(value("consent_countries")));
+    _privacy->Run([this, done](const DataPrivacyManager::Outcome& outcome) {
+        _privacyOutcome = outcome;
+        if (OnPrivacyOutcome) OnPrivacyOutcome(outcome);
+        done();
     });
 }
 
@@ -167,8 +190,14 @@ void LoadSceneController::DefaultAds(std::function<void()> done) {
 engine::Routine LoadSceneController::WaitForAnswer(std::shared_ptr<std::atomic<bool>> answered,
                                                    const std::string& what) {
     engine::Runtime& runtime = *_services->Runtime;
-    const double deadline = runtime.Time().RealTime + _services->Settings.ServiceWaitSeconds;
-    while (!answered->load() && runtime.Time().RealTime < deadline) co_await engine::WaitFrames(1);
+    double deadline = runtime.Time().RealTime + _services->Settings.ServiceWaitSeconds;
+    while (!answered->load() && runtime.Time().RealTime < deadline) {
+        // No time-out while the player reads the consent form or the notice, nor while the
+        // country lookup runs (its own time-out is in real seconds, which headless frames outrun).
+        if (_privacy && (_privacy->IsAskingPlayer() || _privacy->IsLookingUp()))
+            deadline = std::max(deadline, runtime.Time().RealTime + _services->Settings.ServiceWaitSeconds);
+        co_await engine::WaitFrames(1);
+    }
     if (!answered->load()) {
         _timedOut.push_back(what);
         engine::Log::Write(Tag, what + " did not answer within " + std::to_string(_services->Settings.ServiceWaitSeconds) +

@@ -14,9 +14,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "config/DataPrivacyManager.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
@@ -46,6 +48,11 @@ public:
     // consent and ad services are used directly.
     ServiceStep privacyManager;
     ServiceStep adsManager;
+    // The game's own privacy notice (none: the consent SDK decides for every country).
+    DataPrivacyManager::ShowNotice ShowNotice;
+    // The privacy step's outcome, for the ad layer and analytics (set before they start).
+    std::function<void(const DataPrivacyManager::Outcome&)> OnPrivacyOutcome;
+    const std::optional<DataPrivacyManager::Outcome>& PrivacyOutcome() const { return _privacyOutcome; }
 
     // The scene to load and its steps.
     std::string MainSceneName = "glimmo";
@@ -75,6 +82,8 @@ private:
     void DefaultAds(std::function<void()> done);
 
     AppServices* _services = nullptr;
+    std::unique_ptr<DataPrivacyManager> _privacy;
+    std::optional<DataPrivacyManager::Outcome> _privacyOutcome;
     engine::RoutineHandle _routine;
     std::vector<std::string> _shown;
     std::vector<std::string> _timedOut;

@@ -6,7 +6,6 @@
 
 #include "ads/AdsManager.h"
 #include "ads/DialogVideoAdController.h"
-#include "ui/DialogController.h"
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
@@ -34,9 +33,10 @@
 #include "picture/PictureContext.h"
 #include "picture/PictureController.h"
 #include "ui/ColorsPaletteController.h"
+#include "ui/DialogController.h"
 #include "ui/Header.h"
-#include "ui/IPlayService.h"
 #include "ui/ICoinShop.h"
+#include "ui/IPlayService.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/PoolController.h"
 #include "ui/Sounds.h"
@@ -250,6 +250,7 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
         else if (closed) closed();
     };
     services.SuppressTapAnalytics = [flowPtr] { return flowPtr->IsShowingTutorial() && !flowPtr->IsTutorialPack; };
+    services.IsShowingTutorial = [flowPtr] { return flowPtr->IsShowingTutorial(); };
     services.PlaySound = playCue;
     services.UnitRandom = context.Random().UnitSource();
     services.PlayPictureTap = [sounds](GameModeController::GameMode mode) {

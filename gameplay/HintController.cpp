@@ -14,8 +14,8 @@
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "ui/DialogController.h"
-#include "ui/IPlayService.h"
 #include "ui/ICoinShop.h"
+#include "ui/IPlayService.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 

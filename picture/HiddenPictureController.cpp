@@ -94,6 +94,8 @@ void HiddenPictureController::Init(const PictureLevel& level) {
 void HiddenPictureController::ResetState() {
     _fade.Clear();
     if (IPanelController* panel = Panel()) panel->ResetState();
+    // The fresh cover replaces the one kept on disk by the background save.
+    _coverChanged = true;
 }
 
 void HiddenPictureController::ProcessClick(engine::Vec2 canvasPos) { ProcessClickInfo(GetClickInfo(canvasPos)); }

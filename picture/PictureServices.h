@@ -50,6 +50,8 @@ struct PictureServices {
     std::function<bool()> IsLevelActive = [] { return true; };
     // The level flow shows a mode tutorial outside the tutorial pack: taps are not reported.
     std::function<bool()> SuppressTapAnalytics = [] { return false; };
+    // A mode introduction is on screen (its demonstration aims the puck instead of shooting).
+    std::function<bool()> IsShowingTutorial = [] { return false; };
 
     // Sounds: a named cue ("CoinsFlytoField", "CoinsFinish", ...) and a mode's picture tap.
     std::function<void(std::string_view cue)> PlaySound = [](std::string_view) {};

@@ -21,7 +21,11 @@ for i in "${!MODES[@]}"; do
   echo "{\"remote_overrides\": {\"glimmo_default_game_mode\": $i}}" > "$WORK/settings-$i.json"
   {
     echo "ready"
-    echo "wait 1.2"
+    echo "wait 1.8"
+    # The mode's introduction, ended by a press beside the picture.
+    echo "shot intro-$(printf '%d' "$i")-$mode.png"
+    echo "press Game/Tutorial/Blocker 20 20"
+    echo "wait 0.5"
     case "$mode" in
       LimitedErasure)
         echo "drag Game/Picture/Image 80 120 430 400 0.8"
@@ -55,6 +59,8 @@ done
 cat > "$WORK/main.txt" <<'SCRIPT'
 ready
 wait 1
+press Game/Tutorial/Blocker 20 20
+wait 0.5
 solve
 wait 1.5
 shot level-solved.png

@@ -20,6 +20,9 @@ run_walk() { # name mode-number picture-actions...
 set clock 2026-12-21T10:00
 ready
 wait 1.2
+shot $name-0-introduction.png
+press Game/Tutorial/Blocker 20 20
+wait 0.5
 $actions
 wait 0.5
 shot $name-1-tutorial.png

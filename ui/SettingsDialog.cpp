@@ -7,6 +7,9 @@
 #include "engine/TweenManager.h"
 #include "localization/LanguageManager.h"
 #include "persistence/SaveManager.h"
+#include "platform/IAdsService.h"
+#include "platform/IConsentService.h"
+#include "platform/PlatformServices.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/CreditsDialog.h"
 #include "ui/DialogController.h"
@@ -14,6 +17,7 @@
 #include "ui/IMainScreen.h"
 #include "ui/IPlayService.h"
 #include "ui/LoadingView.h"
+#include "ui/MainThreadDispatcher.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 #include "ui/UiBuilder.h"
@@ -89,6 +93,35 @@ void SettingsDialog::SetUp(std::function<void()> close) {
             });
         });
     }
+    // The privacy options, once the player has answered the consent form.
+    IConsentService* consent = context.Platform().Consent.get();
+    if (consent && consent->Status() == ConsentStatus::Obtained && !ContentElement->FindChild("Privacy")) {
+        const engine::Vec2 card = ContentElement->Size();
+        engine::Node& privacy = context.Ui().TextButton(*ContentElement, "Privacy", "", P::Frame, P::TextDark, {540, 96});
+        privacy.Place({0.5f, 1}, {0, -(card.y - 40 + 16)}, {540, 96}, {0.5f, 1});
+        ContentElement->SetSize({card.x, card.y + 16 + 96});
+        ::SequenceInterrupter* lock = &SequenceInterrupter;
+        ::ManagerSingletons* ctx = &context;
+        privacy.GetComponent<engine::Button>()->OnClick.SubscribeForever([lock, ctx, consent] {
+            lock->ButtonInPressed([lock, ctx, consent] {
+                std::weak_ptr<void> alive = ctx->GetNode().Lifetime();
+                consent->ShowPrivacyOptionsForm([ctx, consent, alive](const std::optional<std::string>& error) {
+                    auto apply = [ctx, consent, alive, error] {
+                        if (alive.expired() || error) return;
+                        // A changed answer starts the refusal cooldown afresh; the ad SDK hears it.
+                        if (ctx->SaveManager()) ctx->SaveManager()->SetLastRejectConsentTime(std::nullopt);
+                        if (IAdsService* ads = ctx->Platform().Ads.get()) {
+                            ads->SetHasUserConsent(consent->HasConsent());
+                            ads->SetDoNotSell(!consent->HasConsent());
+                        }
+                    };
+                    if (MainThreadDispatcher* d = MainThreadDispatcher::Current()) d->Enqueue(apply);
+                    else apply();
+                });
+                lock->NotPressed();
+            });
+        });
+    }
     if (engine::Text* body = DialogFrame::BodyText(*this)) {
         body->SetFontSize(UiBuilder::Caption);
         body->SetColor(context.Ui().Color(P::TextMuted));
@@ -129,6 +162,7 @@ void SettingsDialog::RefreshTexts() {
     set("Credits", context.LocaleString("setting_credits"));
     set("Achievements", context.LocaleString("setting_achievements"));
     set("Leaderboard", context.LocaleString("setting_leaderboard"));
+    set("Privacy", context.LocaleString("setting_privacy"));
     std::string language;
     if (::LanguageManager* languages = context.LanguageManager()) language = languages->InterfaceLanguageName();
     set("Language", context.LocaleString("setting_language") + ": " + language);

@@ -12,9 +12,9 @@
 #include "picture/CapsuleDrawAnim.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/modes/PanelErasureView.h"
+#include "picture/PictureContext.h"
 #include "picture/PictureFadeController.h"
 #include "picture/TapSaveString.h"
-#include "picture/PictureContext.h"
 #include "ui/Sound.h"
 
 namespace {

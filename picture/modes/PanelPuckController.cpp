@@ -23,6 +23,8 @@ constexpr float MaxLineLength = 100000.f;
 PanelManager::Panel PanelPuckController::Create(engine::Node& parent, HiddenPictureController& hiddenPicture) {
     auto [panel, group, view] = MarkerPanel::Build<PanelPuckView>(parent, "PanelPuck", hiddenPicture.Art());
     auto& controller = panel.AddComponent<PanelPuckController>(view, group);
+    HiddenPictureController* hidden = &hiddenPicture;
+    controller.IsShowingTutorial = [hidden] { return hidden->Context().Services.IsShowingTutorial(); };
     return {&controller, &panel};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/local/LocalConsentService.h"
 
+#include "platform/local/LocalConsentForm.h"
+
 // The stand-in decides on the calling thread and only delivers the completion later, so its
 // state is never touched from a worker thread.
 
@@ -20,6 +22,21 @@ void LocalConsentService::LoadAndShowConsentFormIfRequired(Completion done) {
         return;
     }
     ++_forms;
+    if (_answer == Answer::Ask) {
+        engine::Node* host = FormHost ? FormHost() : nullptr;
+        if (!host) {
+            if (done) done(std::nullopt); // closed unanswered: still required, no consent
+            return;
+        }
+        LocalConsentForm::Show(*host, [this, done = std::move(done)](LocalConsentForm::Choice choice) {
+            if (choice != LocalConsentForm::Choice::Close) {
+                _status = ConsentStatus::Obtained;
+                _consent = choice == LocalConsentForm::Choice::Accept;
+            }
+            if (done) done(std::nullopt);
+        });
+        return;
+    }
     std::optional<std::string> error;
     if (_answer == Answer::Error) {
         error = std::string("the consent form could not be loaded");

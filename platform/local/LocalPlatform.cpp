@@ -68,6 +68,7 @@ std::string LocalPlatform::Set(const std::string& name, const std::string& value
         if (value == "accept" || value == "never") Consent->SetAnswer(LocalConsentService::Answer::Accept);
         else if (value == "refuse") Consent->SetAnswer(LocalConsentService::Answer::Refuse);
         else if (value == "error") Consent->SetAnswer(LocalConsentService::Answer::Error);
+        else if (value == "ask") Consent->SetAnswer(LocalConsentService::Answer::Ask);
         else return bad();
         return "";
     }

@@ -4,12 +4,12 @@
 
 #include "ads/AdBannerController.h"
 #include "ads/AdsManager.h"
-#include "ui/Dialog.h"
-#include "ui/DialogController.h"
 #include "ads/VideoAdShopService.h"
 #include "engine/Files.h"
 #include "persistence/MoneyManager.h"
 #include "platform/local/LocalAdsService.h"
+#include "ui/Dialog.h"
+#include "ui/DialogController.h"
 #include "ui/PlainDialog.h"
 
 namespace flow_test {

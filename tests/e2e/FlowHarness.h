@@ -49,8 +49,12 @@ protected:
     }
     // Starts (or restarts) the game; a player past the tutorial pack unless tutorial is set.
     void StartGame(bool tutorial = false) {
-        auto before = [tutorial](GameApp& app) {
+        auto before = [this, tutorial](GameApp& app) {
             app.Services().SaveManager->SetTutorialPackActivity(tutorial);
+            // The modes count as introduced unless a test is about their introductions.
+            if (!showIntroductions)
+                for (int m = 0; m < GameModeController::ModeCount; ++m)
+                    app.Services().SaveManager->ShowedMode(static_cast<GameModeController::GameMode>(m));
         };
         if (h.app) {
             TearDown();
@@ -173,6 +177,8 @@ protected:
     }
 
     glimmo_test::AppHarness h;
+    // Set before StartGame: the reveal modes' introductions show as for a new player.
+    bool showIntroductions = false;
     std::vector<std::string> events;
     engine::Subscriptions subs;
 };

@@ -23,12 +23,12 @@
 #include "packs/ProgressController.h"
 #include "persistence/GameState.h"
 #include "persistence/MoneyManager.h"
-#include "platform/local/LocalGamesService.h"
-#include "ui/IPlayService.h"
 #include "persistence/SaveManager.h"
 #include "platform/local/LocalAdsService.h"
+#include "platform/local/LocalGamesService.h"
 #include "support/LocalHttpServer.h"
 #include "ui/Header.h"
+#include "ui/IPlayService.h"
 #include "ui/ScreensControllers.h"
 
 namespace {

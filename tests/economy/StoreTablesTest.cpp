@@ -9,9 +9,9 @@
 #include "economy/PurchaseItemsProvider.h"
 #include "economy/TimeUtils.h"
 #include "engine/Files.h"
+#include "engine/TempDir.h"
 #include "platform/local/LocalStoreService.h"
 #include "platform/local/StoreLedger.h"
-#include "engine/TempDir.h"
 
 namespace {
 

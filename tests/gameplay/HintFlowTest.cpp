@@ -164,6 +164,8 @@ TEST_F(HintFlow, ASolvedWordRestartsTheStuckTimerWhichStaysQuietUntilTheNextLeve
 }
 
 TEST_F(HintFlow, ExactlyFiveWrongRowsOpenTheStuckDialog) {
+    // A player who has had the hint button's lesson: every wrong row counts.
+    Saves().SetTutorialBuyOnClick(false);
     OpenPack("animals");
     for (int i = 0; i < 4; ++i) {
         Script("type T C A\nwait 1\n");

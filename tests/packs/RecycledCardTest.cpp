@@ -18,9 +18,9 @@
 #include "packs/PackTestSupport.h"
 #include "packs/PackView.h"
 #include "support/LocalHttpServer.h"
+#include "support/WaitFor.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/UiBuilder.h"
-#include "support/WaitFor.h"
 
 namespace {
 

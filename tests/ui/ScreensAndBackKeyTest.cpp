@@ -6,11 +6,11 @@
 
 #include "engine/CanvasGroup.h"
 #include "engine/InputSystem.h"
+#include "engine/Text.h"
 #include "persistence/MoneyManager.h"
 #include "support/GameScreenPreview.h"
 #include "tests/app/AppHarness.h"
 #include "ui/Dialog.h"
-#include "engine/Text.h"
 #include "ui/HardwareButtons.h"
 #include "ui/Header.h"
 #include "ui/MoneyAmountText.h"
