@@ -233,11 +233,13 @@ void GameController::SetIsShowingTutorial(bool showing) {
     }
 }
 
-bool GameController::IsEventPack() const {
-    if (_weeklyEventController.IsEventPack && !CurrentPack.Id.empty())
-        return _weeklyEventController.IsEventPack(CurrentPack.Id);
-    if (!_weeklyEventController.CurrentPackId || CurrentPack.Id.empty()) return false;
-    return _weeklyEventController.CurrentPackId() == CurrentPack.Id;
+bool GameController::IsEventPack() const { return IsEventPackId(CurrentPack.Id); }
+
+bool GameController::IsEventPackId(const std::string& packId) const {
+    if (packId.empty()) return false;
+    if (_weeklyEventController.IsEventPack) return _weeklyEventController.IsEventPack(packId);
+    if (!_weeklyEventController.CurrentPackId) return false;
+    return _weeklyEventController.CurrentPackId() == packId;
 }
 
 // --- opening a pack --------------------------------------------------------------------

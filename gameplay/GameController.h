@@ -148,6 +148,8 @@ public:
     void OnClickChars(CharacterJacketController& tile, bool block, int index);
 
     bool IsEventPack() const;
+    // Whether that pack is one of the weekly event's.
+    bool IsEventPackId(const std::string& packId) const;
     // Time left in the event week, when a weekly event is set.
     std::optional<TimeSpan> EventTimeLeft() const {
         if (!_weeklyEventController.TimeLeft) return std::nullopt;

@@ -8,6 +8,26 @@
 #include "tutorials/TutorialHandView.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/UiBuilder.h"
+#include "packs/Pack.h"
+#include "packs/PackView.h"
+
+namespace {
+
+// The icon of the first owned pack in the row, passing over the weekly event's card (it leads
+// the row but brings the week's pack rather than opening one the player has).
+engine::Node* FirstOwnedIcon(engine::Node& main, const GameController& flow) {
+    for (int i = 0;; ++i) {
+        engine::Node* card = main.Find("Row/Content/Card" + std::to_string(i));
+        if (!card) return nullptr;
+        if (!card->ActiveSelf()) continue;
+        const PackView* view = card->GetComponent<PackView>();
+        if (view && view->CurrentPack() && flow.IsEventPackId(view->CurrentPack()->Id())) continue;
+        engine::Node* icon = card->Find("Face/Icon");
+        return icon && icon->ActiveSelf() ? icon : nullptr;
+    }
+}
+
+} // namespace
 
 GamePart MenuTutorialController::Part() {
     return GamePart{"MenuTutorial", [](GamePartScene& scene) {
@@ -16,10 +36,7 @@ GamePart MenuTutorialController::Part() {
                         engine::Node* main = &scene.MainScreen;
                         scene.Context.AddServiceInstaller([flow, main](ManagerSingletons& ctx) {
                             Wiring w{flow->OnGameBack,
-                                     [main]() -> engine::Node* {
-                                         engine::Node* icon = main->Find("Row/Content/Card0/Face/Icon");
-                                         return icon && icon->ActiveSelf() ? icon : nullptr;
-                                     },
+                                     [main, flow]() -> engine::Node* { return FirstOwnedIcon(*main, *flow); },
                                      *ctx.SaveManager(),
                                      ctx.Ui().Picture(
                                          engine::Files::JoinPath(engine::Files::ResourcesDir(), "art/hand.png")),

@@ -105,6 +105,9 @@ protected:
             SaveManager& save = *app.Services().SaveManager;
             save.SetTutorialPackActivity(false);
             save.SetNextDateBonus(at.AddDays(60)); // no daily bonus dialog over the cards
+            // Every week's mode counts as introduced: the weeks are about the event.
+            for (int m = 0; m < GameModeController::ModeCount; ++m)
+                save.ShowedMode(static_cast<GameModeController::GameMode>(m));
             if (first) save.SetEventConfig(config);
             engine::Runtime* runtime = H.runtime.get();
             app.Services().Clock.SetNow(at, [runtime] { return runtime->Time().RealTime; });

@@ -50,8 +50,9 @@ protected:
     }
 
     glimmo_test::TempDir dir;
-    // Buys the 200-coin pile from the shop of the first level.
-    const std::string buy = "ready\nwait 1\ntap Game/Header/Coins\nwait 1\n"
+    // Buys the 200-coin pile from the shop of the first level (once its mode's introduction,
+    // shown to a new player, is ended by a press).
+    const std::string buy = "ready\nwait 1\npress Game/Tutorial/Blocker 20 20\nwait 1\ntap Game/Header/Coins\nwait 1\n"
                             "tap Dialogs/BuyMoneyDialog/Content/Rows/Product0/Buy\nwait 600\n";
 };
 

@@ -87,11 +87,13 @@ TEST_F(HandFlow, TheMenuHandPointsAtTheFirstOwnedPackAfterALevelUntilOneIsOpened
     Script("back\nwait 1\n");
     WaitForMainScreen();
     EXPECT_TRUE(MenuHand().IsHandShowing());
-    EXPECT_NE(h.Find("Main/Row/Content/Card0/Face/Icon/Hand"), nullptr);
+    // The first owned pack: the weekly event's card leads the row and is passed over.
+    EXPECT_EQ(h.Find("Main/Row/Content/Card0/Face/Icon/Hand"), nullptr);
+    EXPECT_NE(h.Find("Main/Row/Content/Card1/Face/Icon/Hand"), nullptr);
     Shot("menu-hand.png");
     // The left level also ended the in-level tutorial.
     EXPECT_FALSE(Saves().TutorialGameDialogActivity());
-    Script("tap Main/Row/Content/Card0/Face\nwait 0.5\n");
+    Script("tap Main/Row/Content/Card1/Face\nwait 0.5\n");
     EXPECT_FALSE(MenuHand().IsHandShowing());
     EXPECT_FALSE(Saves().TutorialActivity());
     Script("back\nwait 0.5\n");
