@@ -194,10 +194,14 @@ std::vector<std::string> Files::ListDir(const std::string& path) {
 std::string Files::JoinPath(std::string_view base, std::string_view part) {
     while (!part.empty() && part.front() == '/') part.remove_prefix(1);
     if (base.empty()) return std::string(part);
-    std::string joined(base);
-    if (part.empty()) return joined;
-    if (joined.back() != '/') joined += '/';
-    joined += part;
+    if (part.empty()) return std::string(base);
+    // Sized once up front: one allocation, and no growth path for the optimiser to misjudge.
+    const bool slash = base.back() != '/';
+    std::string joined;
+    joined.reserve(base.size() + (slash ? 1 : 0) + part.size());
+    joined.append(base);
+    if (slash) joined.push_back('/');
+    joined.append(part);
     return joined;
 }
 
