@@ -10,26 +10,21 @@
 // ones, so the two differ by resampling (see the README).
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGame.h"
 #include "bench/RatioReporter.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 
-#include "app/GameApp.h"
-#include "app/GameParts.h"
-#include "engine/Device.h"
-#include "engine/Files.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RenderContext.h"
 #include "engine/Runtime.h"
-#include "engine/ScriptRunner.h"
 #include "engine/Texture.h"
 
 // The replaced operator new below hands out malloc'd blocks and delete frees them; GCC sees
@@ -55,49 +50,6 @@ namespace {
 
 using engine::RenderContext;
 
-// The game on a headless runtime of the given output size, walked by a script to a screen.
-struct Game {
-    std::filesystem::path dir;
-    std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<engine::ScriptRunner> script;
-
-    bool Start(int width, int height, const std::string& walk) {
-        dir = std::filesystem::temp_directory_path() / ("glimmo-frame-bench-" + std::to_string(width));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "data");
-        engine::Files::SetDataDir((dir / "data").string());
-        engine::Device::OverrideLanguage("en");
-        engine::RuntimeOptions ro;
-        ro.Headless = true;
-        ro.Window.Width = width;
-        ro.Window.Height = height;
-        std::string error;
-        runtime = engine::Runtime::Create(ro, &error);
-        if (!runtime) return false;
-        GameApp::Options o;
-        o.Parts = GameParts::Default();
-        o.Settings.RandomSeed = 20261225;
-        o.Settings.RemoteConfigUrl.clear();
-        o.Settings.ServiceWaitSeconds = 1;
-        o.Settings.RemoteOverrides["glimmo_default_game_mode"] = "0";
-        app = std::make_unique<GameApp>(*runtime, o);
-        if (!app->Start(&error)) return false;
-        script = std::make_unique<engine::ScriptRunner>(*runtime, (dir / "shots").string());
-        app->RegisterScriptCommands(*script);
-        if (!script->LoadText(walk)) return false;
-        return script->RunHeadless(120) == 0;
-    }
-    ~Game() {
-        script.reset();
-        app.reset();
-        runtime.reset();
-        engine::Files::SetDataDir("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
 // The tutorial level right after a tap: the hole is still opening.
 const char* GameWalk = "ready\nwait 1.2\npress Game/Picture/Image 140 380\nwait 0.15\n";
 const char* MainWalk =
@@ -119,7 +71,7 @@ double DifferingShare(engine::Runtime& rt) {
 void DrawFrames(benchmark::State& state, int width, const char* walk, bool reveal, RenderContext::Path path) {
     const int height = width * 16 / 9;
     Allocations.store(0);
-    Game game;
+    BenchGame game;
     if (!game.Start(width, height, walk)) {
         state.SkipWithError("the walk did not reach its screen");
         return;
@@ -159,7 +111,7 @@ void DrawFrames(benchmark::State& state, int width, const char* walk, bool revea
 
 // The idle main screen as a window's loop runs it: a logic step and a frame left undrawn.
 void BM_IdleMainFrame(benchmark::State& state) {
-    Game game;
+    BenchGame game;
     if (!game.Start(540, 960, MainWalk)) {
         state.SkipWithError("the walk did not reach its screen");
         return;
