@@ -169,13 +169,12 @@ bool Files::SyncTree(const std::string& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return false;
 #if defined(__linux__)
-    // One call flushes every file of the filesystem the folder lives on, the new ones included.
+    // One call flushes every file and folder of the filesystem the folder lives on, the new
+    // ones included.
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
     g_syncCalls.fetch_add(1, std::memory_order_relaxed);
-    bool ok = syncfs(fd) == 0;
-    g_syncCalls.fetch_add(1, std::memory_order_relaxed);
-    ok = fsync(fd) == 0 && ok;
+    const bool ok = syncfs(fd) == 0;
     close(fd);
     return ok;
 #elif !defined(_WIN32)
