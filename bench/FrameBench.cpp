@@ -109,10 +109,10 @@ void DrawFrames(benchmark::State& state, int width, const char* walk, bool revea
     state.counters["draw_calls"] = rt.LastDrawCalls();
 }
 
-// The idle main screen as a window's loop runs it: a logic step and a frame left undrawn.
-void BM_IdleMainFrame(benchmark::State& state) {
+// An idle screen as a window's loop runs it: a logic step and a frame left undrawn.
+void IdleFrames(benchmark::State& state, const char* walk) {
     BenchGame game;
-    if (!game.Start(540, 960, MainWalk)) {
+    if (!game.Start(540, 960, walk)) {
         state.SkipWithError("the walk did not reach its screen");
         return;
     }
@@ -132,7 +132,13 @@ void BM_IdleMainFrame(benchmark::State& state) {
         static_cast<double>(Allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["frames_drawn"] = static_cast<double>(rt.FramesDrawn() - drawnBefore);
 }
+void BM_IdleMainFrame(benchmark::State& state) { IdleFrames(state, MainWalk); }
+// The tutorial level left alone once its tap has opened.
+void BM_IdleGameFrame(benchmark::State& state) {
+    IdleFrames(state, "ready\nwait 1.2\npress Game/Picture/Image 140 380\nwait 2\n");
+}
 BENCHMARK(BM_IdleMainFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
