@@ -17,12 +17,32 @@ struct GpuTexture {
     SDL_Renderer* Owner = nullptr;
     std::weak_ptr<bool> OwnerAlive;
     int Width = 0, Height = 0;
+    // Every pixel uploaded so far has alpha 255 (kept conservatively: a band with a
+    // transparent pixel clears it until the whole texture is uploaded again).
+    bool Opaque = false;
+    SDL_BlendMode Blend = SDL_BLENDMODE_BLEND;
     ~GpuTexture() {
         if (Handle && !OwnerAlive.expired()) SDL_DestroyTexture(Handle);
     }
 };
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+bool RowsOpaque(const uint8_t* rgba, size_t pixels) {
+    uint8_t all = 255;
+    for (size_t i = 0; i < pixels; ++i) all &= rgba[i * 4 + 3];
+    return all == 255;
+}
+
+GpuTexture* GpuOf(Texture& texture) { return static_cast<GpuTexture*>(texture.GpuHandle().get()); }
+
+// The blend mode is the texture's own state in SDL: set only when it changes.
+void UseBlend(Texture& texture, SDL_Texture* handle, SDL_BlendMode blend) {
+    GpuTexture* gpu = GpuOf(texture);
+    if (!gpu || gpu->Blend == blend) return;
+    SDL_SetTextureBlendMode(handle, blend);
+    gpu->Blend = blend;
+}
 
 } // namespace
 
@@ -107,6 +127,7 @@ void SdlRenderContext::Execute(const Frame& frame) {
             SDL_RenderSetClipRect(_renderer, clip < 0 ? nullptr : &frame.Clips[static_cast<size_t>(clip)]);
         }
         if (c.Triangles) {
+            if (tex) UseBlend(*c.Tex, tex, SDL_BLENDMODE_BLEND);
             SDL_RenderGeometry(_renderer, tex, frame.Vertices.data() + c.FirstVertex, c.VertexCount,
                                frame.Indices.data() + c.FirstIndex, c.IndexCount);
         } else if (tex) {
@@ -117,11 +138,17 @@ void SdlRenderContext::Execute(const Frame& frame) {
             const SDL_FRect dst{c.X, c.Y, c.W, c.H};
             SDL_SetTextureColorMod(tex, c.Tint.r, c.Tint.g, c.Tint.b);
             SDL_SetTextureAlphaMod(tex, c.Tint.a);
+            // An opaque texture drawn fully opaque covers what is below: blending it would give
+            // the same pixels, only slower.
+            GpuTexture* gpu = GpuOf(*c.Tex);
+            UseBlend(*c.Tex, tex, gpu->Opaque && c.Tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(_renderer, tex, &src, &dst);
         } else {
             const SDL_FRect dst{c.X, c.Y, c.W, c.H};
             SDL_SetRenderDrawColor(_renderer, c.Tint.r, c.Tint.g, c.Tint.b, c.Tint.a);
+            if (c.Tint.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(_renderer, &dst);
+            if (c.Tint.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         }
         ++_drawCalls;
     }
@@ -152,8 +179,11 @@ SDL_Texture* SdlRenderContext::Upload(Texture& texture) {
     if (texture.IsDirty()) {
         int y0 = texture.DirtyFirstRow(), y1 = texture.DirtyLastRow();
         SDL_Rect band{0, y0, texture.Width(), y1 - y0 + 1};
-        SDL_UpdateTexture(gpu->Handle, &band, texture.Pixels() + static_cast<size_t>(y0) * texture.Pitch(),
-                          texture.Pitch());
+        const uint8_t* rows = texture.Pixels() + static_cast<size_t>(y0) * texture.Pitch();
+        SDL_UpdateTexture(gpu->Handle, &band, rows, texture.Pitch());
+        const size_t pixels = static_cast<size_t>(band.w) * static_cast<size_t>(band.h);
+        if (band.h == texture.Height()) gpu->Opaque = RowsOpaque(rows, pixels);
+        else if (gpu->Opaque) gpu->Opaque = RowsOpaque(rows, pixels);
         texture.AddUploadedRows(band.h);
         texture.ClearDirty();
         _uploadedSinceShown = true;
@@ -190,6 +220,7 @@ void SdlRenderContext::DrawTriangles(Texture* texture, const Vertex* vertices, i
     }
     SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
     if (texture && !tex) return;
+    if (tex) UseBlend(*texture, tex, SDL_BLENDMODE_BLEND);
     _scratch.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) _scratch[static_cast<size_t>(i)] = convert(vertices[i]);
     SDL_RenderGeometry(_renderer, tex, _scratch.data(), vertexCount, indices, indexCount);
