@@ -147,7 +147,9 @@ int main(int argc, char** argv) {
     using Path = RenderContext::Path;
     for (int width : {540, 1080}) {
         const std::string size = std::to_string(width);
-        for (auto [path, way] : {std::pair{Path::Batched, "fast"}, std::pair{Path::Geometry, "reference"}}) {
+        for (const auto& choice : {std::pair{Path::Batched, "fast"}, std::pair{Path::Geometry, "reference"}}) {
+            const Path path = choice.first;
+            const std::string way = choice.second;
             benchmark::RegisterBenchmark(("GameFrame" + size + "/" + way).c_str(),
                                          [path, width](benchmark::State& s) { DrawFrames(s, width, GameWalk, true, path); })
                 ->Unit(benchmark::kMillisecond);
