@@ -144,6 +144,27 @@ void BM_DecodePng(benchmark::State& state) {
 
 BENCHMARK(BM_EncodePngReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodePng)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The cover state as the save worker writes it: fastest level, every row Sub-filtered.
+void BM_EncodeCoverState(benchmark::State& state) {
+    std::string png;
+    for (auto _ : state) {
+        png = engine::EncodePng(State(), 1, engine::PngFilter::Sub);
+        benchmark::DoNotOptimize(png.data());
+    }
+    RequireRoundTrip(png);
+    SetCounters(state, png);
+}
+BENCHMARK(BM_EncodeCoverState)->Unit(benchmark::kMillisecond);
+
+// What leaving a level still does on the main thread: copying the cover's pixels.
+void BM_CopyCoverForSave(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::ImageRgba copy = State();
+        benchmark::DoNotOptimize(copy.Pixels.data());
+    }
+}
+BENCHMARK(BM_CopyCoverForSave)->Unit(benchmark::kMicrosecond);
 // -1 decodes the reference file (stored blocks, no filtering).
 BENCHMARK(BM_DecodePng)->Arg(-1)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 

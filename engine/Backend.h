@@ -27,9 +27,11 @@ public:
     virtual bool PollEvents(Runtime& runtime) = 0;
     // Output size in pixels.
     virtual Vec2 OutputSize() const = 0;
-    // Starts a frame's drawing: clears and returns the context to draw with.
+    // Starts a frame's drawing and returns the context to draw with.
     virtual RenderContext& BeginDraw(Vec2 canvasSize) = 0;
-    virtual void EndDraw() = 0;
+    // Ends it: the frame reaches the output when force is set or anything visible changed since
+    // the last frame shown (a window keeps showing that one otherwise). True when drawn.
+    virtual bool EndDraw(bool force) = 0;
     // Brings a texture's GPU copy up to date now (uploads its dirty rows), outside a draw.
     virtual void PrepareTexture(Texture& texture) = 0;
     // Asks that the next drawing be kept for Capture (a window's pixels are gone after present).

@@ -1,6 +1,7 @@
 #pragma once
 // File helpers and the game's folders. Nothing here throws: failures are return values, and
 // writes that fail are logged under the "Files" tag.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,21 @@ public:
     // Writes through a temporary file in the same folder (write, flush, fsync, rename), so the
     // file holds either its old or its new bytes, never a mixture. The folder must exist. On
     // failure the temporary file is removed, the old file is untouched and false is returned.
-    static bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+    // Sync::Later leaves out the fsync of the file and its folder: for files written into a
+    // staging folder that SyncTree makes durable as a whole before it moves into place.
+    enum class Sync { Now, Later };
+    static bool WriteFileAtomic(const std::string& path, std::string_view bytes, Sync sync = Sync::Now);
+    // Makes everything written below folder durable, then the folder itself: one filesystem
+    // sync where the system has it, else an fsync of each file and folder. False when the
+    // folder cannot be opened or the sync fails.
+    static bool SyncTree(const std::string& folder);
+    // Puts a finished staging folder at target: the old target steps aside, the staging
+    // folder is renamed into place, the old one is removed and the parent folder synced. A
+    // kill at any moment leaves the old or the new folder at target (or the old one aside,
+    // which the next call clears). False, with the old target back in place, on failure.
+    static bool ReplaceFolder(const std::string& staging, const std::string& target);
+    // fsync calls made so far by this process through Files (benchmarks read it).
+    static uint64_t SyncCalls();
 
     static bool Exists(const std::string& path);
     static bool IsDirectory(const std::string& path);

@@ -85,18 +85,49 @@ void Image::DrawSliced(RenderContext& ctx, const Affine& m, Rect r, Color tint) 
                    (s.Region.x + s.Region.w) / tw};
     float vs[4] = {(s.Region.y + s.Region.h) / th, (s.Region.y + s.Region.h - s.BorderBottom) / th,
                    (s.Region.y + s.BorderTop) / th, s.Region.y / th};
-    std::vector<Vertex> v;
-    v.reserve(16);
+    if (ctx.GetPath() == RenderContext::Path::Geometry) {
+        // The former path, kept as it was: two fresh lists and one triangle call.
+        std::vector<Vertex> v;
+        v.reserve(16);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) v.push_back({m.Apply({xs[i], ys[j]}), tint, {us[i], vs[j]}});
+        std::vector<int> idx;
+        idx.reserve(54);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
+                idx.insert(idx.end(), {a, b, c, a, c, d});
+            }
+        ctx.DrawTriangles(s.Tex.get(), v, idx);
+        return;
+    }
+    if (IsUpright(m)) {
+        // Nine copies; patches the node's size squeezed to nothing are left out.
+        float cx[4], cy[4];
+        for (int i = 0; i < 4; ++i) {
+            cx[i] = m.Apply({xs[i], ys[0]}).x;
+            cy[i] = m.Apply({xs[0], ys[i]}).y;
+        }
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                Rect dst{cx[i], cy[j], cx[i + 1] - cx[i], cy[j + 1] - cy[j]};
+                if (dst.w <= 0 || dst.h <= 0) continue;
+                ctx.DrawRect(s.Tex.get(), dst, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, tint);
+            }
+        return;
+    }
+    // Rotated or mirrored: one triangle call from buffers on the stack.
+    Vertex v[16];
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) v.push_back({m.Apply({xs[i], ys[j]}), tint, {us[i], vs[j]}});
-    std::vector<int> idx;
-    idx.reserve(54);
+        for (int i = 0; i < 4; ++i) v[j * 4 + i] = {m.Apply({xs[i], ys[j]}), tint, {us[i], vs[j]}};
+    int idx[54];
+    int n = 0;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             int a = j * 4 + i, b = a + 1, c = a + 5, d = a + 4;
-            idx.insert(idx.end(), {a, b, c, a, c, d});
+            for (int k : {a, b, c, a, c, d}) idx[n++] = k;
         }
-    ctx.DrawTriangles(s.Tex.get(), v, idx);
+    ctx.DrawTriangles(s.Tex.get(), v, 16, idx, 54);
 }
 
 void Image::DrawFilled(RenderContext& ctx, const Affine& m, Rect r, Color tint) {
@@ -121,8 +152,10 @@ void Image::DrawFilled(RenderContext& ctx, const Affine& m, Rect r, Color tint) 
     // Radial fill: clockwise from the top, as a fan of thin slices.
     const int segments = std::max(2, static_cast<int>(std::ceil(64 * _fillAmount)));
     Vec2 center = r.Center();
-    std::vector<Vertex> v;
-    std::vector<int> idx;
+    // At most 64 slices: the fan fits buffers on the stack.
+    Vertex v[66];
+    int idx[64 * 3];
+    int nv = 0, ni = 0;
     auto uvAt = [&](Vec2 p) {
         float fx = (p.x - r.x) / r.w, fy = (p.y - r.y) / r.h;
         return Vec2{uv.x + fx * uv.w, uv.y + (1 - fy) * uv.h};
@@ -135,14 +168,18 @@ void Image::DrawFilled(RenderContext& ctx, const Affine& m, Rect r, Color tint) 
         float t = std::min(tx, ty);
         return Vec2{center.x + dx * t, center.y + dy * t};
     };
-    v.push_back({m.Apply(center), tint, uvAt(center)});
+    v[nv++] = {m.Apply(center), tint, uvAt(center)};
     for (int i = 0; i <= segments; ++i) {
         float angle = 2 * 3.14159265f * _fillAmount * i / segments;
         Vec2 p = edgePoint(angle);
-        v.push_back({m.Apply(p), tint, uvAt(p)});
-        if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
+        v[nv++] = {m.Apply(p), tint, uvAt(p)};
+        if (i > 0) {
+            idx[ni++] = 0;
+            idx[ni++] = i;
+            idx[ni++] = i + 1;
+        }
     }
-    ctx.DrawTriangles(_sprite.Tex.get(), v, idx);
+    ctx.DrawTriangles(_sprite.Tex.get(), v, nv, idx, ni);
 }
 
 } // namespace engine

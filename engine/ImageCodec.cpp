@@ -201,7 +201,7 @@ void PngWrite(png_structp png, png_bytep data, png_size_t length) {
 
 void PngFlush(png_structp) {}
 
-bool RunPngEncode(PngWriter* writer, const ImageRgba* image, std::vector<png_bytep>* rows, int level) {
+bool RunPngEncode(PngWriter* writer, const ImageRgba* image, std::vector<png_bytep>* rows, int level, bool sub) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer->Error, PngError, PngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -216,6 +216,7 @@ bool RunPngEncode(PngWriter* writer, const ImageRgba* image, std::vector<png_byt
     png_set_write_fn(png, writer, PngWrite, PngFlush);
     png_set_compression_level(png, level);
     if (level == 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    else if (sub) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->Width), static_cast<png_uint_32>(image->Height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -407,6 +408,10 @@ std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes) {
 std::string EncodePng(const ImageRgba& image) { return EncodePng(image, 6); }
 
 std::string EncodePng(const ImageRgba& image, int compressionLevel) {
+    return EncodePng(image, compressionLevel, PngFilter::Adaptive);
+}
+
+std::string EncodePng(const ImageRgba& image, int compressionLevel, PngFilter filter) {
     if (image.Width <= 0 || image.Height <= 0 || image.Width > MaxImageDimension ||
         image.Height > MaxImageDimension) {
         Log::Write(Tag, "cannot encode PNG: bad size " + SizeText(std::max(image.Width, 0), std::max(image.Height, 0)));
@@ -427,7 +432,7 @@ std::string EncodePng(const ImageRgba& image, int compressionLevel) {
     out.reserve(stride * size_t(image.Height) / 4 + 1024);
     PngWriter writer;
     writer.Out = &out;
-    if (!RunPngEncode(&writer, &image, &rows, std::clamp(compressionLevel, 0, 9))) {
+    if (!RunPngEncode(&writer, &image, &rows, std::clamp(compressionLevel, 0, 9), filter == PngFilter::Sub)) {
         Log::Write(Tag, std::string("cannot encode PNG: ") + writer.Error.Text);
         return {};
     }

@@ -37,6 +37,11 @@ std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes);
 // compressionLevel is zlib's 0 (store) .. 9 (smallest); 6 is the usual balance.
 std::string EncodePng(const ImageRgba& image);
 std::string EncodePng(const ImageRgba& image, int compressionLevel);
+// Row filters: Adaptive lets libpng try every filter on each row (smallest, slowest); Sub
+// filters every row against its left neighbour only, several times faster to encode and
+// still small for smooth pictures and covers.
+enum class PngFilter { Adaptive, Sub };
+std::string EncodePng(const ImageRgba& image, int compressionLevel, PngFilter filter);
 
 // Reads the whole file and decodes it with DecodeImage; a missing or unreadable file is an error.
 std::optional<ImageRgba> LoadImageFile(const std::string& path, std::string* error = nullptr);

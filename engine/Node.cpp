@@ -93,6 +93,28 @@ void Node::SetSiblingIndex(int index) {
     _parent->MarkRectChanged();
 }
 
+void Node::OrderChildren(const std::vector<Node*>& first) {
+    for (size_t i = 0; i < _children.size(); ++i) _children[i]->_orderSlot = static_cast<int>(i);
+    std::vector<std::unique_ptr<Node>> ordered;
+    ordered.reserve(_children.size());
+    bool moved = false;
+    for (Node* node : first) {
+        if (!node || node->_parent != this) continue;
+        // A node listed twice is found only once: its slot is empty the second time.
+        const int at = node->_orderSlot;
+        if (at < 0 || at >= static_cast<int>(_children.size()) || _children[static_cast<size_t>(at)].get() != node) continue;
+        moved = moved || at != static_cast<int>(ordered.size());
+        ordered.push_back(std::move(_children[static_cast<size_t>(at)]));
+    }
+    for (auto& child : _children)
+        if (child) {
+            moved = moved || child->_orderSlot != static_cast<int>(ordered.size());
+            ordered.push_back(std::move(child));
+        }
+    _children = std::move(ordered);
+    if (moved) MarkRectChanged();
+}
+
 void Node::SetAsLastSibling() {
     if (_parent) SetSiblingIndex(static_cast<int>(_parent->_children.size()) - 1);
 }

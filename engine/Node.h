@@ -70,6 +70,10 @@ public:
     bool IsDestroyed() const { return _destroyed; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
+    // Puts these children first, in this order, and the other children after them in the
+    // order they had: one pass over the children however many move. Nodes that are not
+    // children of this node are ignored.
+    void OrderChildren(const std::vector<Node*>& first);
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
@@ -170,6 +174,7 @@ private:
     std::string _name;
     Node* _parent = nullptr;
     std::vector<std::unique_ptr<Node>> _children;
+    int _orderSlot = -1; // the place among the siblings, while OrderChildren runs
     std::vector<std::unique_ptr<Component>> _components;
     bool _active = true;
     bool _destroyed = false;

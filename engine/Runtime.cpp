@@ -59,6 +59,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
     rt->_backend = options.Headless ? Backend::CreateHeadless(options.Window, error)
                                     : Backend::CreateWindow(options.Window, error);
     if (!rt->_backend) return nullptr;
+    rt->_redrawOnlyOnChange = !options.Headless; // headless runs draw when asked (shots)
     rt->_s = std::make_unique<Services>();
     rt->_s->audio = std::make_unique<Audio>(options.OpenAudioDevice ? Audio::Mode::Device : Audio::Mode::Recording);
     g_current = rt.get();
@@ -140,15 +141,26 @@ void Runtime::Step(double realDelta) {
     _s->canvas.CollectDestroyed();
 }
 
-void Runtime::Render() {
-    RenderContext& ctx = _backend->BeginDraw(_s->canvas.Size());
-    DrawNode(_s->canvas, ctx);
-    _backend->EndDraw();
+namespace {
+bool RenderTree(Backend& backend, Node& canvas, RenderContext::Path path, bool force, int* drawCalls) {
+    RenderContext& ctx = backend.BeginDraw(canvas.Size());
+    ctx.SetPath(path);
+    DrawNode(canvas, ctx);
+    bool drawn = backend.EndDraw(force);
+    if (drawn) *drawCalls = ctx.DrawCalls();
+    return drawn;
+}
+} // namespace
+
+bool Runtime::Render() {
+    bool drawn = RenderTree(*_backend, _s->canvas, _drawPath, !_redrawOnlyOnChange, &_lastDrawCalls);
+    if (drawn) ++_framesDrawn;
+    return drawn;
 }
 
 std::optional<ImageRgba> Runtime::Capture() {
     _backend->RequestCapture();
-    Render();
+    if (RenderTree(*_backend, _s->canvas, _drawPath, true, &_lastDrawCalls)) ++_framesDrawn;
     return _backend->Capture();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The running engine: backend, canvas, frame clock and the per-frame services (input, routines,
 // tweens, the main-thread queue, scenes, audio). One exists at a time; tests make their own.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/MainThreadDispatcher.h"
 #include "engine/Math.h"
+#include "engine/RenderContext.h"
 
 namespace engine {
 
@@ -55,8 +57,17 @@ public:
     // One frame of game logic: queued actions, fixed steps, update, routines, tweens, late
     // update, end of frame, destroyed nodes collected.
     void Step(double realDelta);
-    // Draws the tree through the backend.
-    void Render();
+    // Draws the tree through the backend. With redraw-on-change (the window's default) a frame
+    // in which nothing visible changed is not drawn again; false then.
+    bool Render();
+    void SetRedrawOnlyOnChange(bool on) { _redrawOnlyOnChange = on; }
+    bool RedrawOnlyOnChange() const { return _redrawOnlyOnChange; }
+    // Frames that reached the output (tests and benchmarks read it).
+    uint64_t FramesDrawn() const { return _framesDrawn; }
+    // How images reach the renderer (the batched path unless a benchmark asks for the other).
+    void SetDrawPath(RenderContext::Path path) { _drawPath = path; }
+    // Draw calls of the last drawn frame.
+    int LastDrawCalls() const { return _lastDrawCalls; }
     // Draws and reads back the frame.
     std::optional<ImageRgba> Capture();
     // Runs frames at the target rate until Quit (window use).
@@ -89,6 +100,10 @@ private:
     bool _quit = false;
     bool _paused = false;
     float _scale = 1;
+    bool _redrawOnlyOnChange = false;
+    uint64_t _framesDrawn = 0;
+    RenderContext::Path _drawPath = RenderContext::Path::Batched;
+    int _lastDrawCalls = 0;
 };
 
 } // namespace engine

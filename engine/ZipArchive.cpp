@@ -225,8 +225,8 @@ bool ZipArchive::IsSafeEntryName(std::string_view name) {
     return true;
 }
 
-bool ZipArchive::ExtractAll(const std::string& targetDir, std::string* error,
-                            std::function<void(float)> progress) const {
+bool ZipArchive::ExtractAll(const std::string& targetDir, std::string* error, std::function<void(float)> progress,
+                            Files::Sync sync) const {
     struct Item {
         zip_uint64_t index;
         std::string name;
@@ -285,7 +285,7 @@ bool ZipArchive::ExtractAll(const std::string& targetDir, std::string* error,
             std::string why;
             auto bytes = _impl->Read(item.index, item.name.c_str(), &why);
             if (!bytes) return refuse(why);
-            if (!Files::WriteFileAtomic(item.path.string(), *bytes)) return refuse("cannot write '" + item.name + "'");
+            if (!Files::WriteFileAtomic(item.path.string(), *bytes, sync)) return refuse("cannot write '" + item.name + "'");
         }
         done += static_cast<double>(item.size + 1);
         if (progress) progress(static_cast<float>(done / units));

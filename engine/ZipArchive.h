@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Files.h"
+
 namespace engine {
 
 class ZipArchive {
@@ -57,8 +59,10 @@ public:
     // so nothing extracted is ever a link.
     // progress, when given, runs with 0 first, then with the share of bytes written, and 1 on
     // success. A read or write failure part-way leaves the entries written so far.
+    // With Files::Sync::Later the files are not synced one by one: for a staging folder that
+    // the caller makes durable with Files::SyncTree before moving it into place.
     bool ExtractAll(const std::string& targetDir, std::string* error = nullptr,
-                    std::function<void(float)> progress = {}) const;
+                    std::function<void(float)> progress = {}, Files::Sync sync = Files::Sync::Now) const;
 
     // A relative path of plain parts: not empty, no leading '/', no '\\', no ':' (drive letters
     // and similar), no NUL, no empty, "." or ".." part; one trailing '/' marks a folder.

@@ -205,6 +205,9 @@ void GameController::Initialized() {
     _gameSaveService = std::make_unique<GameSaveState>(save);
     _gameSaveService->SetSources([this] { return AnswerController ? AnswerController->BlockChars() : std::string(); },
                                  [this] { return pictureController ? pictureController->DrawState() : std::string(); });
+    _gameSaveService->SetCoverSource([this] {
+        return pictureController ? pictureController->DrawStateLater() : std::function<std::string()>();
+    });
 
     // 6. Remote values now and on every update; the app going to the background.
     if (RemoteConfig* remote = context.remoteConfig()) {

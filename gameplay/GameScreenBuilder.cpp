@@ -100,6 +100,7 @@ public:
             node.SetLocalScale(std::min((room.x - 2 * PictureInset) / size.x, (room.y - 2 * PictureInset) / size.y));
     }
     std::string DrawState() override { return _picture.GetDrawState(); }
+    std::function<std::string()> DrawStateLater() override { return _picture.GetDrawStateLater(); }
     void Reveal() override { _picture.HiddenPicture().DoFadeToOne(RevealDuration); }
 
 private:

@@ -48,7 +48,7 @@ void HintAdButtonController::Bind() {
 bool HintAdButtonController::ComputeAvailable() const {
     if (!_enabled || _waiting || !gameController || !hintController) return false;
     if (gameController->IsTutorialPack || !gameController->activityGame) return false;
-    return hintController->Ads().CanShow(AdsManager::RewardedHintGameScreen);
+    return hintController->Ads().CanShow(_placement);
 }
 
 void HintAdButtonController::SetLook(bool available) {

@@ -3,10 +3,13 @@
 // placement "rewarded_hint_gamescreen". It looks available while a level is in play outside
 // the tutorial pack and a video can show; the letter comes only when the video was watched to
 // its end, after a short pause with the input switched off.
+#include <string>
+
 #include "engine/Event.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
+#include "ads/AdsManager.h"
 
 namespace engine {
 class Button;
@@ -42,6 +45,8 @@ private:
 
     bool _enabled = false;
     bool _available = false;
+    // Made once: the availability check runs every fixed step and must not build the name.
+    const std::string _placement = AdsManager::RewardedHintGameScreen;
     bool _waiting = false;
     int _levelToken = 0;
     engine::RoutineHandle _reward;

@@ -247,7 +247,8 @@ PackUnpackResult PackManager::UnzipAndCleanup(const std::string& pathZip, const 
     if (!ec && space.available < declaredBytes)
         return fail(PackUnpackResult::IoError, "not enough free space (" + std::to_string(space.available) + " bytes)");
 
-    if (!archive->ExtractAll(temp, &why)) {
+    // The staging folder is synced once as a whole before it moves into place.
+    if (!archive->ExtractAll(temp, &why, {}, Files::Sync::Later)) {
         // A damaged entry or a failed write: only the entries' own reading tells them apart.
         for (const engine::ZipArchive::EntryInfo& entry : *entries) {
             if (entry.Kind == engine::ZipArchive::EntryKind::Folder) continue;
@@ -257,6 +258,7 @@ PackUnpackResult PackManager::UnzipAndCleanup(const std::string& pathZip, const 
         return fail(PackUnpackResult::IoError, why);
     }
     if (options.RequireLevels && !CheckLevels(temp, why)) return fail(PackUnpackResult::BadArchive, why);
+    if (!Files::SyncTree(temp)) return fail(PackUnpackResult::IoError, "cannot sync the unpacked folder");
 
     // Into place: the old folder steps aside, the new one moves in, then the old one goes.
     Files::RemoveAll(old);

@@ -5,6 +5,7 @@
 
 #include "engine/CanvasGroup.h"
 #include "engine/Node.h"
+#include "engine/Runtime.h"
 #include "engine/ScrollView.h"
 #include "packs/Pack.h"
 #include "packs/PackView.h"
@@ -67,6 +68,7 @@ void ScrollPackController::Build(engine::Node& screen, float rowTop, float rowHe
     _grid.CountActive = _grid.CountAdd * (static_cast<int>(height / (gridCell.y + _grid.Spacing)) + 1);
     Layout(_row);
     Layout(_grid);
+    _endOfFrame = _context.Runtime().OnEndOfFrame.Subscribe([this] { FlushLayout(); });
 }
 
 PackView* ScrollPackController::TakeCard(Pack& pack) {
@@ -104,8 +106,8 @@ void ScrollPackController::ReturnCard(Pack& pack, PackView* card) {
     card->OnClick = nullptr;
     _pool.Push(*card);
     if (changed) {
-        Layout(_row);
-        Layout(_grid);
+        Invalidate(_row);
+        Invalidate(_grid);
     }
 }
 
@@ -124,8 +126,8 @@ void ScrollPackController::PlaceCard(Pack& pack) {
     Erase(other, card);
     if (std::find(into.Cards.begin(), into.Cards.end(), card) == into.Cards.end()) into.Cards.push_back(card);
     card->UpdatePackView();
-    Layout(_row);
-    Layout(_grid);
+    Invalidate(_row);
+    Invalidate(_grid);
 }
 
 void ScrollPackController::MoveCard(Pack& pack, bool owned) {
@@ -134,8 +136,8 @@ void ScrollPackController::MoveCard(Pack& pack, bool owned) {
     Erase(owned ? _grid : _row, card);
     ListView& into = owned ? _row : _grid;
     if (std::find(into.Cards.begin(), into.Cards.end(), card) == into.Cards.end()) into.Cards.push_back(card);
-    Layout(_row);
-    Layout(_grid);
+    Invalidate(_row);
+    Invalidate(_grid);
 }
 
 void ScrollPackController::RemoveCardFromList(Pack& pack) {
@@ -144,8 +146,8 @@ void ScrollPackController::RemoveCardFromList(Pack& pack) {
     const bool inRow = Erase(_row, card);
     const bool inGrid = Erase(_grid, card);
     if (inRow || inGrid) {
-        Layout(_row);
-        Layout(_grid);
+        Invalidate(_row);
+        Invalidate(_grid);
     }
 }
 
@@ -155,7 +157,7 @@ void ScrollPackController::MoveCardToEnd(Pack& pack) {
     for (ListView* list : {&_row, &_grid}) {
         if (Erase(*list, card)) {
             list->Cards.push_back(card);
-            Layout(*list);
+            Invalidate(*list);
         }
     }
 }
@@ -173,7 +175,7 @@ void ScrollPackController::SetFirst(Pack& pack) {
     PackView* card = pack.View();
     if (!card || !Erase(_row, card)) return;
     _row.Cards.insert(_row.Cards.begin(), card);
-    Layout(_row);
+    Invalidate(_row);
     if (_row.Scroll) _row.Scroll->SetNormalizedPosition(0, 0);
 }
 
@@ -190,11 +192,24 @@ void ScrollPackController::ClickAnimation(const Pack* open) {
 PackView* ScrollPackController::CardOf(const Pack& pack) const { return pack.View(); }
 
 engine::Vec2 ScrollPackController::CardCanvasCenter(const Pack& pack) const {
+    const_cast<ScrollPackController*>(this)->FlushLayout();
     PackView* card = pack.View();
     return card ? card->GetNode().CanvasPosition() : engine::Vec2{0, 0};
 }
 
+void ScrollPackController::Invalidate(ListView& list) {
+    // Placing many cards (the whole catalogue at start-up) lays out once, at the frame's end
+    // or when a position is read, instead of once per card.
+    list.LayoutPending = true;
+}
+
+void ScrollPackController::FlushLayout() {
+    for (ListView* list : {&_row, &_grid})
+        if (list->LayoutPending) Layout(*list);
+}
+
 void ScrollPackController::Layout(ListView& list) {
+    list.LayoutPending = false;
     if (!list.Content) return;
     const int count = static_cast<int>(list.Cards.size());
     const int perRow = std::max(1, list.CountAdd);
@@ -205,10 +220,15 @@ void ScrollPackController::Layout(ListView& list) {
         const float used = perRow * list.Cell.x + (perRow - 1) * list.Spacing;
         left = std::max(list.Padding, (list.Viewport->Size().x - used) / 2);
     }
+    list.Order.clear();
     for (int i = 0; i < count; ++i) {
         engine::Node& node = list.Cards[i]->GetNode();
         if (node.Parent() != list.Content) node.SetParent(*list.Content);
-        node.SetSiblingIndex(i);
+        list.Order.push_back(&node);
+    }
+    list.Content->OrderChildren(list.Order);
+    for (int i = 0; i < count; ++i) {
+        engine::Node& node = list.Cards[i]->GetNode();
         node.SetName("Card" + std::to_string(i));
         node.SetAnchors({0, 1}, {0, 1});
         node.SetPivot({0.5f, 0.5f});
@@ -251,6 +271,7 @@ void ScrollPackController::ChangeList(ListView& list) {
 }
 
 void ScrollPackController::Change() {
+    FlushLayout();
     ChangeList(_row);
     ChangeList(_grid);
 }

@@ -42,6 +42,8 @@ public:
         bool OrientationVertical = false;
         std::vector<PackView*> Cards;
         engine::Subscription Moved;
+        bool LayoutPending = false;
+        std::vector<engine::Node*> Order; // kept between layouts
     };
 
     static constexpr int FirstPackIndex = 1;
@@ -83,6 +85,9 @@ public:
     // The first card index in view and the active range [first, last) for a scroll position.
     static std::pair<int, int> ActiveRange(const ListView& list, float position, int count);
 
+    // Lays out the lists that changed since their last layout (the end of each frame does).
+    void FlushLayout();
+
     void SetGridShown(bool shown);
     ListView& Row() { return _row; }
     ListView& Grid() { return _grid; }
@@ -91,6 +96,7 @@ public:
 
 private:
     void Layout(ListView& list);
+    void Invalidate(ListView& list);
     static bool Erase(ListView& list, PackView* card);
     void BuildList(ListView& list, engine::Node& screen, const std::string& name, bool vertical);
 
@@ -100,4 +106,5 @@ private:
     ListView _row, _grid;
     Pack* _selected = nullptr;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Subscription _endOfFrame;
 };

@@ -46,6 +46,10 @@ void GameSaveState::SavePictureInBackground(const std::string& packId, std::func
     if (packId.empty() || !stateBytes) return;
     const std::string path = PicturePath(packId);
     if (path.empty()) return;
+    Queue(path, std::move(stateBytes));
+}
+
+void GameSaveState::Queue(const std::string& path, std::function<std::string()> stateBytes) {
     {
         std::lock_guard lock(_mutex);
         _waiting = Job{path, std::move(stateBytes)};
@@ -79,6 +83,11 @@ void GameSaveState::Settle(const std::string& path) const {
     _changed.wait(lock, [&] { return _writing != path; });
 }
 
+void GameSaveState::Drain(const std::string& path) const {
+    std::unique_lock lock(_mutex);
+    _changed.wait(lock, [&] { return !(_waiting && _waiting->Path == path) && _writing != path; });
+}
+
 void GameSaveState::FlushBackgroundSaves() {
     std::unique_lock lock(_mutex);
     _changed.wait(lock, [this] { return !_waiting && _writing.empty(); });
@@ -93,7 +102,26 @@ std::string GameSaveState::PicturePath(const std::string& packId) const {
     return GameSaveConst::GetPictureStatePath(packId, _saves.CurrentLanguage(), _dataDir);
 }
 
+void GameSaveState::SetCoverSource(std::function<std::function<std::string()>()> cover) { _cover = std::move(cover); }
+
 bool GameSaveState::SaveGameStateFull(const std::string& packId) {
+    if (_cover) {
+        if (packId.empty()) return false;
+        _saves.SetCharUseOrHandlerOpen(packId, _openSymbols ? _openSymbols() : std::string());
+        const std::string path = PicturePath(packId);
+        if (path.empty()) {
+            engine::Log::Error(Tag, "pack id \"" + packId + "\" is not a plain name; the cover is not saved");
+            return false;
+        }
+        std::function<std::string()> bytes = _cover();
+        if (!bytes) {
+            engine::Log::Error(Tag, "no cover state to save for " + packId);
+            return false;
+        }
+        // Replaces a waiting background save of the file: this copy is newer.
+        Queue(path, std::move(bytes));
+        return true;
+    }
     return SaveGameStateFull(packId, _openSymbols ? _openSymbols() : std::string(),
                              _drawState ? _drawState() : std::string());
 }
@@ -124,7 +152,8 @@ std::optional<std::string> GameSaveState::LoadPictureDrawState(const std::string
     if (packId.empty() || _saves.GetRemainderClicks(packId).empty()) return std::nullopt;
     const std::string path = PicturePath(packId);
     if (path.empty()) return std::nullopt;
-    Settle(path);
+    // A save of this file still on its way is the newest state: wait for it.
+    Drain(path);
     if (!engine::Files::Exists(path) || engine::Files::IsDirectory(path)) return std::nullopt;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);

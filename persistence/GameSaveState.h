@@ -44,10 +44,15 @@ public:
     // Where the full save takes the opened letters (Answer::BlockChars) and the cover bytes
     // (PictureController::GetDrawState) from.
     void SetSources(std::function<std::string()> openSymbols, std::function<std::string()> drawState);
+    // With a cover source the full save copies the cover on the calling thread (the source
+    // returns a function holding the copy) and leaves encoding and writing to the save worker,
+    // so leaving a level or pausing does not stall a frame. The loader waits for that write.
+    void SetCoverSource(std::function<std::function<std::string()>()> cover);
 
     // Stores the opened letters under {pack}_openSymbols{lang} and writes the cover file
     // (atomically: the old file or the new one, never a mixture). False when the file could
-    // not be written (logged); the letters are stored regardless.
+    // not be written (logged); the letters are stored regardless. With a cover source the file
+    // is written on the save worker: true once it is handed over (a failed write is logged).
     bool SaveGameStateFull(const std::string& packId);
     bool SaveGameStateFull(const std::string& packId, const std::string& openSymbols, const std::string& drawState);
     // The saved cover bytes, or none: no tap state of the current mode for the pack, no pack
@@ -77,11 +82,15 @@ private:
     void Work();
     // Drops a waiting save of path and waits for one being written.
     void Settle(const std::string& path) const;
+    // Waits until a waiting or running save of path is written.
+    void Drain(const std::string& path) const;
+    void Queue(const std::string& path, std::function<std::string()> stateBytes);
     bool WriteState(const std::string& path, const std::string& bytes) const;
 
     SaveManager& _saves;
     std::string _dataDir;
     std::function<std::string()> _openSymbols, _drawState;
+    std::function<std::function<std::string()>()> _cover;
 
     mutable std::mutex _mutex;
     mutable std::condition_variable _changed;

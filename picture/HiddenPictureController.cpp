@@ -150,6 +150,12 @@ std::optional<ImageClickInfo> HiddenPictureController::GetClickInfo(engine::Vec2
 
 std::string HiddenPictureController::GetDrawState() { return _fade.GetTextureState(); }
 
+std::function<std::string()> HiddenPictureController::GetDrawStateLater() {
+    engine::ImageRgba cover = _fade.Snapshot();
+    if (cover.Pixels.empty()) return {};
+    return [cover = std::move(cover)] { return PictureFadeController::EncodeState(cover); };
+}
+
 bool HiddenPictureController::SetDrawState(std::string_view bytes) {
     if (bytes.empty()) return false;
     if (_fade.SetTextureState(bytes)) return true;

@@ -65,6 +65,8 @@ public:
     // PNG of the cover's size; the level then starts fresh (cover and taps) and false is
     // returned.
     std::string GetDrawState();
+    // The cover copied now, encoded when the returned function runs (on a save worker).
+    std::function<std::string()> GetDrawStateLater();
     bool SetDrawState(std::string_view bytes);
 
     std::string GetAmountFreeClicks() const;

@@ -51,6 +51,7 @@ public:
     std::string GetClicks() const;
     // The cover's state bytes, for GameSaveState.
     std::string GetDrawState() { return _hidden.GetDrawState(); }
+    std::function<std::string()> GetDrawStateLater() { return _hidden.GetDrawStateLater(); }
 
     HiddenPictureController& HiddenPicture() { return _hidden; }
     PictureFadeController& Fade() { return _fade; }

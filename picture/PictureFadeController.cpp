@@ -113,7 +113,8 @@ engine::ImageRgba PictureFadeController::Snapshot() {
 }
 
 std::string PictureFadeController::EncodeState(const engine::ImageRgba& cover) {
-    return engine::EncodePng(cover, StateCompressionLevel);
+    // Fastest zlib level and one filter: a 1 MiB cover encodes in a few milliseconds.
+    return engine::EncodePng(cover, StateCompressionLevel, engine::PngFilter::Sub);
 }
 
 bool PictureFadeController::SetTextureState(std::string_view bytes) {

@@ -15,7 +15,8 @@ export SDL_AUDIODRIVER=dummy
 
 run_walk() { # name mode-number picture-actions...
   local name=$1 mode=$2 actions=$3
-  echo "{\"random_seed\": 20261225, \"remote_overrides\": {\"glimmo_default_game_mode\": $mode}}" > "$WORK/$name.json"
+  # No remote config: a content server that happens to run on this machine must not change the walk.
+  echo "{\"random_seed\": 20261225, \"remote_config_url\": \"\", \"remote_overrides\": {\"glimmo_default_game_mode\": $mode}}" > "$WORK/$name.json"
   cat > "$WORK/$name.txt" <<SCRIPT
 set clock 2026-12-21T10:00
 ready

@@ -18,22 +18,30 @@ bool LoadPackSpriteController::TransferArchive(const std::string& name) {
         engine::Log::Write(Tag, "no built-in archive " + name + "; skipped");
         return true;
     }
-    auto bytes = engine::Files::ReadFile(source);
-    if (!bytes) {
-        engine::Log::Error(Tag, "cannot read the built-in archive " + name);
-        return false;
-    }
     if (!engine::Files::MakeDirs(_data)) return false;
-    std::string temp = engine::Files::JoinPath(_data, "temp.zip");
-    if (!engine::Files::WriteFileAtomic(temp, *bytes)) {
-        engine::Log::Error(Tag, "cannot write " + temp);
-        return false;
-    }
+    // The built-in archive is read where it lies and unpacked into a staging folder without a
+    // sync per file; the folder is synced once and then renamed into place, so a kill leaves
+    // the old copy or the new one, never half of one.
+    const std::string target = engine::Files::JoinPath(_data, name);
+    const std::string staging = target + ".unpacking";
+    engine::Files::RemoveAll(staging);
+    engine::Files::RemoveAll(engine::Files::JoinPath(_data, "temp.zip")); // an earlier version's copy
     std::string error;
     bool ok = false;
-    if (auto zip = engine::ZipArchive::OpenFile(temp, &error)) ok = zip->ExtractAll(engine::Files::JoinPath(_data, name), &error);
-    if (!ok) engine::Log::Error(Tag, "cannot unpack " + name + ": " + error);
-    engine::Files::RemoveAll(temp);
+    if (auto zip = engine::ZipArchive::OpenFile(source, &error))
+        ok = zip->ExtractAll(staging, &error, {}, engine::Files::Sync::Later);
+    if (ok && !engine::Files::SyncTree(staging)) {
+        ok = false;
+        error = "cannot sync the unpacked files";
+    }
+    if (ok && !engine::Files::ReplaceFolder(staging, target)) {
+        ok = false;
+        error = "cannot move the unpacked folder into place";
+    }
+    if (!ok) {
+        engine::Log::Error(Tag, "cannot unpack " + name + ": " + error);
+        engine::Files::RemoveAll(staging);
+    }
     return ok;
 }
 

@@ -42,14 +42,15 @@ public:
     Vec2 OutputSize() const override { return {static_cast<float>(_surface->w), static_cast<float>(_surface->h)}; }
 
     RenderContext& BeginDraw(Vec2 canvasSize) override {
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
         _context->BeginFrame(canvasSize, OutputSize());
         return *_context;
     }
 
-    void EndDraw() override { SDL_RenderPresent(_renderer); }
+    bool EndDraw(bool force) override {
+        if (!_context->Finish(force)) return false;
+        SDL_RenderPresent(_renderer);
+        return true;
+    }
 
     std::optional<ImageRgba> Capture() override {
         ImageRgba image;

@@ -83,6 +83,9 @@ public:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) runtime.SetPaused(true);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) runtime.SetPaused(false);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) runtime.OnOutputResized();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    _exposed = true;
                 break;
             default: break;
             }
@@ -91,20 +94,21 @@ public:
     }
 
     RenderContext& BeginDraw(Vec2 canvasSize) override {
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_RenderClear(_renderer);
         _context->BeginFrame(canvasSize, OutputSize());
         return *_context;
     }
 
-    void EndDraw() override {
+    bool EndDraw(bool force) override {
+        // A window shown again or resized has lost what it showed: draw it whatever changed.
+        if (!_context->Finish(force || _wantCapture || _exposed)) return false;
+        _exposed = false;
         // Read back before presenting: after a present the back buffer is undefined.
         if (_wantCapture) {
             _captured = ReadPixels();
             _wantCapture = false;
         }
         SDL_RenderPresent(_renderer);
+        return true;
     }
 
     std::optional<ImageRgba> Capture() override {
@@ -132,6 +136,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlRenderContext> _context;
     bool _wantCapture = false;
+    bool _exposed = true;
     std::optional<ImageRgba> _captured;
 };
 

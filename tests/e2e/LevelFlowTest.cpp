@@ -120,6 +120,7 @@ TEST_F(LevelFlow, LeavingMidLevelAndComingBackRestoresSecondsLettersAndCover) {
     h.Tap("Game/Header/BackAndPack/Back");
     WaitForMainScreen();
     EXPECT_EQ(events, (std::vector<std::string>{"back"}));
+    F().SaveService()->FlushBackgroundSaves(); // the cover is written on the save worker
     engine::Prefs& prefs = h.Prefs();
     EXPECT_EQ(prefs.GetInt(SecondsKey("animals"), -1), seconds);
     EXPECT_EQ(prefs.GetString(OpenKey("animals")), "fft");

@@ -167,3 +167,37 @@ TEST(Node, SiblingsGoLastFirstSoLaterOnesMayUseEarlierOnesToTheEnd) {
     }
     EXPECT_EQ(log, (std::vector<std::string>{"screen", "services"}));
 }
+
+// One pass puts the listed children first in their order and keeps the rest in theirs; a node
+// listed twice, a null or another parent's child changes nothing more.
+TEST(NodeOrder, ListedChildrenComeFirstAndTheRestKeepTheirOrder) {
+    Node root("Root");
+    Node& other = root.AddChild("Other");
+    Node& parent = root.AddChild("Parent");
+    const char* const childNames[5] = {"C0", "C1", "C2", "C3", "C4"};
+    Node* c[5];
+    for (int i = 0; i < 5; ++i) c[i] = &parent.AddChild(childNames[i]);
+    auto names = [&] {
+        std::string s;
+        for (auto& child : parent.Children()) {
+            s.append(child->Name());
+            s.push_back(' ');
+        }
+        return s;
+    };
+    struct Case {
+        std::vector<Node*> First;
+        const char* Expected;
+    } cases[] = {
+        {{c[3], c[1]}, "C3 C1 C0 C2 C4 "},
+        {{c[0], c[0], nullptr, &other}, "C0 C3 C1 C2 C4 "},
+        {{c[4], c[3], c[2], c[1], c[0]}, "C4 C3 C2 C1 C0 "},
+        {{}, "C4 C3 C2 C1 C0 "},
+    };
+    for (const Case& t : cases) {
+        parent.OrderChildren(t.First);
+        EXPECT_EQ(names(), t.Expected);
+    }
+    EXPECT_EQ(c[2]->SiblingIndex(), 2);
+    EXPECT_EQ(root.Children().size(), 2u);
+}

@@ -78,6 +78,7 @@ TEST_F(LevelRules, TheBackgroundSavesAnUnsolvedLevelAlsoUnderAPausingDialog) {
     h.Seconds(0.5);
     h.runtime->SetPaused(true);
     h.runtime->SetPaused(false);
+    f.SaveService()->FlushBackgroundSaves(); // the cover is written on the save worker
     engine::Prefs& prefs = h.Prefs();
     EXPECT_EQ(prefs.GetInt(SecondsKey("animals"), -1), f.SecondGame());
     EXPECT_EQ(prefs.GetString(OpenKey("animals")), "tff");

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/Files.h"
@@ -142,4 +145,43 @@ TEST_F(GameSaveStateTest, BackgroundSavesNeverOutliveTheOperationsAfterThem) {
         other.SavePictureInBackground("food", slow("FOOD2"));
     }
     EXPECT_EQ(engine::Files::ReadFile(state->PicturePath("food")), "FOOD2");
+}
+
+// With a cover source the full save hands the copied cover to the worker and returns at once;
+// the encoding runs there, and a level loaded right after reads that newest state, never the
+// file from before or a background save it replaced.
+TEST_F(GameSaveStateTest, AFullSaveEncodesOnTheWorkerAndTheNextLoadWaitsForIt) {
+    saves->SetRemainderClicks("animals", "1", false);
+    ASSERT_TRUE(state->SaveGameStateFull("animals", "", "BEFORE"));
+
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    std::thread::id encodedOn;
+    int copies = 0;
+    state->SetSources([] { return std::string("tf"); }, {});
+    state->SetCoverSource([&] {
+        ++copies; // the copy is taken on the calling thread
+        return std::function<std::string()>([&] {
+            std::lock_guard wait(gate); // encoding cannot finish before the test lets it
+            encodedOn = std::this_thread::get_id();
+            return std::string("NEWEST");
+        });
+    });
+    state->SavePictureInBackground("animals", [] { return std::string("OLDER"); });
+    ASSERT_TRUE(state->SaveGameStateFull("animals"));
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(saves->GetCharUseOrHandlerOpen("animals"), "tf");
+
+    std::optional<std::string> loaded;
+    std::thread loader([&] { loaded = state->LoadPictureDrawState("animals"); });
+    hold.unlock();
+    loader.join();
+    EXPECT_EQ(loaded, "NEWEST");
+    EXPECT_NE(encodedOn, std::this_thread::get_id());
+    EXPECT_NE(encodedOn, std::thread::id());
+
+    // No cover to copy: nothing handed over and the file stays.
+    state->SetCoverSource([] { return std::function<std::string()>(); });
+    EXPECT_FALSE(state->SaveGameStateFull("animals"));
+    EXPECT_EQ(state->LoadPictureDrawState("animals"), "NEWEST");
 }

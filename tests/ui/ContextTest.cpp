@@ -154,6 +154,33 @@ TEST(BuiltInFiles, ArchivesUnpackIntoTheirFoldersAndAMissingOneIsSkipped) {
     EXPECT_FALSE(engine::Files::Exists(dir.Path("data/temp.zip")));
 }
 
+// Unpacking goes to a staging folder synced once as a whole: a good archive replaces the
+// whole old copy, a damaged one leaves the old copy as it was and no staging folder behind.
+TEST(BuiltInFiles, AnArchiveReplacesTheOldCopyWholeWithAFewSyncsOrLeavesItAlone) {
+    glimmo_test::TempDir dir;
+    std::string data = dir.Path("data"), resources = dir.Path("res");
+    ASSERT_TRUE(engine::Files::MakeDirs(resources));
+    ASSERT_TRUE(engine::Files::MakeDirs(dir.Path("data/animals")));
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(dir.Path("data/animals/stale.txt"), "old"));
+    LoadPackSpriteController files(data, resources);
+
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(dir.Path("res/animals"), "PK\x03\x04 not really"));
+    EXPECT_FALSE(files.TransferArchive("animals"));
+    EXPECT_EQ(engine::Files::ReadFile(dir.Path("data/animals/stale.txt")).value_or(""), "old");
+    EXPECT_FALSE(engine::Files::Exists(dir.Path("data/animals.unpacking")));
+
+    auto animals = engine::Files::ReadFile(engine::Files::JoinPath(GLIMMO_CONTENT_DIR, "animals"));
+    ASSERT_TRUE(animals);
+    ASSERT_TRUE(engine::Files::WriteFileAtomic(dir.Path("res/animals"), *animals));
+    const uint64_t syncs = engine::Files::SyncCalls();
+    EXPECT_TRUE(files.TransferArchive("animals"));
+    EXPECT_LE(engine::Files::SyncCalls() - syncs, 4u);
+    EXPECT_TRUE(engine::Files::Exists(dir.Path("data/animals/levels.json")));
+    EXPECT_FALSE(engine::Files::Exists(dir.Path("data/animals/stale.txt")));
+    EXPECT_FALSE(engine::Files::Exists(dir.Path("data/animals.unpacking")));
+    EXPECT_FALSE(engine::Files::Exists(dir.Path("data/animals.old")));
+}
+
 TEST(SafeArea, PanelsMoveInsideTheUnsafeEdgesAndBackgroundsStillFillTheScreen) {
     engine::Node root("Root");
     root.SetRootRect({720, 1280});

@@ -1,0 +1,166 @@
+// One real frame of the game drawn by SDL's software renderer, on the batched path against the
+// former geometry path (every image as triangles, fresh vertex lists), at 540x960 and
+// 1080x1920: the game screen in the middle of a reveal (the tapped hole still opening, a band
+// of cover rows uploaded every frame) and the main screen. Each frame is drawn whole (as a
+// window does when something changed). Counters: draw calls and heap allocations a frame.
+// "Idle" is the frame loop's work on the unchanged main screen with redraw-on-change, as a
+// window runs it (logic step, recording, comparison; nothing drawn).
+// Before timing, both paths draw the same frame and the share of differing pixels is
+// reported: copies sample texels at whole-pixel edges where triangles sampled at fractional
+// ones, so the two differ by resampling (see the README).
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchGame.h"
+#include "bench/RatioReporter.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/RenderContext.h"
+#include "engine/Runtime.h"
+#include "engine/Texture.h"
+
+// The replaced operator new below hands out malloc'd blocks and delete frees them; GCC sees
+// free() inlined into library code whose block it believes came from the built-in new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+// Every operator new of the program (the array and nothrow forms go through it).
+std::atomic<std::size_t> Allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::RenderContext;
+
+// The tutorial level right after a tap: the hole is still opening.
+const char* GameWalk = "ready\nwait 1.2\npress Game/Picture/Image 140 380\nwait 0.15\n";
+const char* MainWalk =
+    "ready\nwait 1.2\nsolve\nwait 1.5\ntap Game/Continue\nwait 1\ntap Game/Header/BackAndPack/Back\nwait 1.5\n";
+
+double DifferingShare(engine::Runtime& rt) {
+    rt.SetDrawPath(RenderContext::Path::Geometry);
+    auto a = rt.Capture();
+    rt.SetDrawPath(RenderContext::Path::Batched);
+    auto b = rt.Capture();
+    if (!a || !b || a->Pixels.size() != b->Pixels.size() || a->Pixels.empty()) return -1;
+    size_t differ = 0;
+    for (size_t i = 0; i < a->Pixels.size(); i += 4)
+        if (a->Pixels[i] != b->Pixels[i] || a->Pixels[i + 1] != b->Pixels[i + 1] || a->Pixels[i + 2] != b->Pixels[i + 2])
+            ++differ;
+    return 100.0 * static_cast<double>(differ) / static_cast<double>(a->Pixels.size() / 4);
+}
+
+void DrawFrames(benchmark::State& state, int width, const char* walk, bool reveal, RenderContext::Path path) {
+    const int height = width * 16 / 9;
+    Allocations.store(0);
+    BenchGame game;
+    if (!game.Start(width, height, walk)) {
+        state.SkipWithError("the walk did not reach its screen");
+        return;
+    }
+    engine::Runtime& rt = *game.runtime;
+    std::shared_ptr<engine::Texture> cover;
+    if (reveal) {
+        std::string error;
+        engine::Node* picture = game.script->Resolve("Game/Picture/Image", &error);
+        auto* image = picture ? picture->GetComponent<engine::Image>() : nullptr;
+        if (!image || !image->GetSprite().Tex) {
+            state.SkipWithError("no cover");
+            return;
+        }
+        cover = image->GetSprite().Tex;
+    }
+    state.counters["differing_pixels_pct"] = DifferingShare(rt);
+    rt.SetDrawPath(path);
+    rt.SetRedrawOnlyOnChange(false);
+    int row = 0;
+    auto frame = [&] {
+        if (cover) {
+            // The reveal's band of changed rows, as an opening hole marks them.
+            const int y0 = row % (cover->Height() - 48);
+            cover->MarkRowsDirty(y0, y0 + 47);
+            row += 11;
+        }
+        rt.Render();
+    };
+    for (int i = 0; i < 8; ++i) frame(); // buffers reach their steady size
+    const std::size_t before = Allocations.load();
+    for (auto _ : state) frame();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(Allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = rt.LastDrawCalls();
+}
+
+// An idle screen as a window's loop runs it: a logic step and a frame left undrawn.
+void IdleFrames(benchmark::State& state, const char* walk) {
+    BenchGame game;
+    if (!game.Start(540, 960, walk)) {
+        state.SkipWithError("the walk did not reach its screen");
+        return;
+    }
+    engine::Runtime& rt = *game.runtime;
+    rt.SetRedrawOnlyOnChange(true);
+    for (int i = 0; i < 8; ++i) {
+        rt.Step(1.0 / 45);
+        rt.Render();
+    }
+    const uint64_t drawnBefore = rt.FramesDrawn();
+    const std::size_t before = Allocations.load();
+    for (auto _ : state) {
+        rt.Step(1.0 / 45);
+        rt.Render();
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(Allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["frames_drawn"] = static_cast<double>(rt.FramesDrawn() - drawnBefore);
+}
+void BM_IdleMainFrame(benchmark::State& state) { IdleFrames(state, MainWalk); }
+// The tutorial level left alone once its tap has opened.
+void BM_IdleGameFrame(benchmark::State& state) {
+    IdleFrames(state, "ready\nwait 1.2\npress Game/Picture/Image 140 380\nwait 2\n");
+}
+BENCHMARK(BM_IdleMainFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    using Path = RenderContext::Path;
+    for (int width : {540, 1080}) {
+        const std::string size = std::to_string(width);
+        for (const auto& choice : {std::pair{Path::Batched, "fast"}, std::pair{Path::Geometry, "reference"}}) {
+            const Path path = choice.first;
+            const std::string way = choice.second;
+            benchmark::RegisterBenchmark(("GameFrame" + size + "/" + way).c_str(),
+                                         [path, width](benchmark::State& s) { DrawFrames(s, width, GameWalk, true, path); })
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("MainFrame" + size + "/" + way).c_str(),
+                                         [path, width](benchmark::State& s) { DrawFrames(s, width, MainWalk, false, path); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios({"GameFrame540", "GameFrame1080", "MainFrame540", "MainFrame1080"});
+    benchmark::Shutdown();
+    return 0;
+}
