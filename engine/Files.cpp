@@ -29,7 +29,10 @@ namespace {
 
 constexpr const char* Tag = "Files";
 
+std::atomic<uint64_t> g_syncCalls{0};
+
 bool SyncFile(std::FILE* f) {
+    g_syncCalls.fetch_add(1, std::memory_order_relaxed);
 #ifdef _WIN32
     return _commit(_fileno(f)) == 0;
 #else
@@ -42,6 +45,7 @@ void SyncFolder(const fs::path& folder) {
 #ifndef _WIN32
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
     if (fd >= 0) {
+        g_syncCalls.fetch_add(1, std::memory_order_relaxed);
         fsync(fd);
         close(fd);
     }
@@ -128,7 +132,7 @@ std::optional<std::string> Files::ReadFile(const std::string& path) {
     return bytes;
 }
 
-bool Files::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool Files::WriteFileAtomic(const std::string& path, std::string_view bytes, Sync sync) {
     const std::string temp = path + TempSuffix();
     std::FILE* f = std::fopen(temp.c_str(), "wbx");
     if (!f) {
@@ -136,7 +140,7 @@ bool Files::WriteFileAtomic(const std::string& path, std::string_view bytes) {
         return false;
     }
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = ok && std::fflush(f) == 0 && SyncFile(f);
+    ok = ok && std::fflush(f) == 0 && (sync == Sync::Later || SyncFile(f));
     int savedErrno = ok ? 0 : errno;
     if (std::fclose(f) != 0 && ok) {
         ok = false;
@@ -155,7 +159,68 @@ bool Files::WriteFileAtomic(const std::string& path, std::string_view bytes) {
         Log::Error(Tag, "cannot write '" + path + "': " + std::strerror(savedErrno));
         return false;
     }
-    SyncFolder(fs::path(path).parent_path());
+    if (sync == Sync::Now) SyncFolder(fs::path(path).parent_path());
+    return true;
+}
+
+uint64_t Files::SyncCalls() { return g_syncCalls.load(std::memory_order_relaxed); }
+
+bool Files::SyncTree(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+#if defined(__linux__)
+    // One call flushes every file and folder of the filesystem the folder lives on, the new
+    // ones included.
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    g_syncCalls.fetch_add(1, std::memory_order_relaxed);
+    const bool ok = syncfs(fd) == 0;
+    close(fd);
+    return ok;
+#elif !defined(_WIN32)
+    bool ok = true;
+    std::vector<fs::path> folders{folder};
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_symlink(ec)) continue;
+        if (it->is_directory(ec)) {
+            folders.push_back(it->path());
+            continue;
+        }
+        const int fd = open(it->path().c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        g_syncCalls.fetch_add(1, std::memory_order_relaxed);
+        ok = fsync(fd) == 0 && ok;
+        close(fd);
+    }
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f) SyncFolder(*f);
+    return ok && !ec;
+#else
+    return true;
+#endif
+}
+
+bool Files::ReplaceFolder(const std::string& staging, const std::string& target) {
+    const std::string old = target + ".old";
+    std::error_code ec;
+    fs::remove_all(old, ec);
+    const bool hadOld = fs::exists(fs::symlink_status(target, ec));
+    if (hadOld) {
+        fs::rename(target, old, ec);
+        if (ec) {
+            Log::Error(Tag, "cannot move '" + target + "' aside: " + ec.message());
+            return false;
+        }
+    }
+    fs::rename(staging, target, ec);
+    if (ec) {
+        Log::Error(Tag, "cannot move '" + staging + "' into place: " + ec.message());
+        std::error_code back;
+        if (hadOld) fs::rename(old, target, back);
+        return false;
+    }
+    SyncFolder(fs::path(target).parent_path());
+    fs::remove_all(old, ec);
     return true;
 }
 
@@ -194,13 +259,13 @@ std::vector<std::string> Files::ListDir(const std::string& path) {
 std::string Files::JoinPath(std::string_view base, std::string_view part) {
     while (!part.empty() && part.front() == '/') part.remove_prefix(1);
     if (base.empty()) return std::string(part);
-    // Built by appending into a reserved buffer: copying base into a fresh string and growing
-    // it trips GCC 12's array-bounds check when base is a long compile-time constant.
+    if (part.empty()) return std::string(base);
+    // Sized once up front: one allocation, and no growth path for the optimiser to misjudge.
+    const bool slash = base.back() != '/';
     std::string joined;
-    joined.reserve(base.size() + 1 + part.size());
+    joined.reserve(base.size() + (slash ? 1 : 0) + part.size());
     joined.append(base);
-    if (part.empty()) return joined;
-    if (joined.back() != '/') joined.push_back('/');
+    if (slash) joined.push_back('/');
     joined.append(part);
     return joined;
 }
