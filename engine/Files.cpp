@@ -194,10 +194,13 @@ std::vector<std::string> Files::ListDir(const std::string& path) {
 std::string Files::JoinPath(std::string_view base, std::string_view part) {
     while (!part.empty() && part.front() == '/') part.remove_prefix(1);
     if (base.empty()) return std::string(part);
-    std::string joined(base);
+    // Reserved up front: one allocation, and GCC 12 no longer misreads the copy's bounds.
+    std::string joined;
+    joined.reserve(base.size() + 1 + part.size());
+    joined.append(base);
     if (part.empty()) return joined;
     if (joined.back() != '/') joined += '/';
-    joined += part;
+    joined.append(part);
     return joined;
 }
 

@@ -72,6 +72,15 @@ public:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) runtime.Input().PointerUp(toCanvas(e.button.x, e.button.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                // One notch scrolls a third of a typical card; the pointer's place picks the view.
+                const float notch = 60.f;
+                float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                runtime.Input().Wheel(toCanvas(mx, my), {-e.wheel.x * notch * dir, e.wheel.y * notch * dir});
+                break;
+            }
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                       e.key.keysym.sym == SDLK_AC_BACK))
