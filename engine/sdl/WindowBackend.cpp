@@ -18,11 +18,21 @@ public:
         _context.reset();
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
-        SdlVideo::Release();
+        if (_videoAcquired) SdlVideo::Release();
     }
 
     bool Start(const BackendOptions& options, std::string* error) {
         if (!SdlVideo::Acquire(error)) return false;
+        _videoAcquired = true;
+        // Without a display SDL falls back to drivers that draw nowhere; a window nobody can
+        // see is a failure, unless that driver was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string name = driver ? driver : "";
+        const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+        if ((name == "offscreen" || name == "dummy" || name.empty()) && !(wanted && name == wanted)) {
+            if (error) *error = "no display found (SDL has only its '" + name + "' video driver here)";
+            return false;
+        }
         _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
                                    options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) {
@@ -138,6 +148,7 @@ private:
     }
 
     SDL_Window* _window = nullptr;
+    bool _videoAcquired = false;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlRenderContext> _context;
     bool _wantCapture = false;
