@@ -57,8 +57,12 @@ bool ScriptRunner::LoadFile(const std::string& path) {
 }
 
 bool ScriptRunner::LoadText(const std::string& text) {
+    // A new script starts afresh, also after one that ended or failed.
     _lines.clear();
     _next = 0;
+    _finished = false;
+    _quit = false;
+    _error.clear();
     std::istringstream in(text);
     std::string raw;
     int number = 0;

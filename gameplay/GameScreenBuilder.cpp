@@ -144,7 +144,7 @@ GameScreenBuilder& GameScreenBuilder::Build(GamePartScene& scene) {
     // The continue button, where the grid was.
     ContinueView& proceed = ContinueView::Build(game, ui, Text(context, "game_button_continue"));
     const engine::Vec2 gridCentre = charsArea.AnchoredPosition() - engine::Vec2{0, charsArea.Size().y * 0.5f};
-    proceed.GetNode().Place({0.5f, 1}, gridCentre, proceed.GetNode().Size());
+    proceed.GetNode().Place(charsArea.AnchorMin(), gridCentre, proceed.GetNode().Size()); // the grid's anchor
     const ManagerSingletons* contextPtr = &context;
     proceed.TextSource = [contextPtr] { return Text(*contextPtr, "game_button_continue"); };
 

@@ -87,7 +87,7 @@ PackView& PackView::Build(engine::Node& parent, UiBuilder& ui, engine::Vec2 size
     view.Done = &done;
 
     engine::Node& ribbon = root.AddChild("Ribbon");
-    ribbon.Place({0, 1}, {-8, -14}, {176, 52}, {0, 1});
+    ribbon.Place({0, 1}, {-8, -14}, {204, 52}, {0, 1}); // room for the longest word of seven languages
     view.RibbonImage = &ribbon.AddComponent<engine::Image>(RibbonSprite(ui, "sale"));
     view.RibbonImage->SetRaycastTarget(false);
     engine::Node& ribbonLabel = ui.Label(ribbon, "Label", "", UiBuilder::Caption, P::Surface, true);

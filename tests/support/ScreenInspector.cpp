@@ -1,0 +1,106 @@
+#include "support/ScreenInspector.h"
+
+#include <cstdio>
+
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/ScrollView.h"
+#include "engine/Text.h"
+
+namespace glimmo_test {
+namespace {
+
+constexpr float Slack = 1.f; // canvas units: rounding of glyph boxes and of layouts
+
+std::string PathOf(const engine::Node& node, const engine::Node& root) {
+    std::string path;
+    for (const engine::Node* n = &node; n && n != &root; n = n->Parent())
+        path = path.empty() ? n->Name() : n->Name() + "/" + path;
+    return path;
+}
+
+std::string Describe(engine::Rect r) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "(%.0f, %.0f, %.0f x %.0f)", r.x, r.y, r.w, r.h);
+    return buffer;
+}
+
+bool Inside(engine::Rect inner, engine::Rect outer) {
+    return inner.x >= outer.x - Slack && inner.y >= outer.y - Slack && inner.Max().x <= outer.Max().x + Slack &&
+           inner.Max().y <= outer.Max().y + Slack;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+engine::Rect ToCanvas(const engine::Node& node, engine::Rect local) {
+    engine::Affine m = node.LocalToCanvas();
+    engine::Vec2 a = m.Apply({local.x, local.y}), b = m.Apply({local.Max().x, local.Max().y});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+struct Walker {
+    const ScreenRules& Rules;
+    engine::Node& Root;
+    std::vector<std::string> Problems;
+
+    void Visit(engine::Node& node, bool inScroll) {
+        if (!node.ActiveSelf() || node.IsDestroyed()) return;
+        if (auto* group = node.GetComponent<engine::CanvasGroup>(); group && group->Alpha() <= 0.01f) return;
+        const std::string& name = node.Name();
+        if (&node != &Root && name == "Pools" && node.Parent() == &Root) return;
+        engine::Rect bounds = node.CanvasBounds();
+        bool placed = node.GetComponent<engine::Button>() || StartsWith(name, "Tile") || StartsWith(name, "Slot") ||
+                      StartsWith(name, "Card") || name == "Back";
+        // Shrunk away (a tile flying off): nothing to touch.
+        if (bounds.w < Slack || bounds.h < Slack) return;
+        // Items of a scrolled list may lie past the view, and the view may run under the unsafe
+        // edges (its content scrolls out from there); the view itself stays on the screen.
+        if (Rules.CheckPlaces && node.GetComponent<engine::ScrollView>() && !Inside(bounds, Rules.Screen))
+            Problems.push_back(PathOf(node, Root) + " at " + Describe(bounds) + " is outside the screen " +
+                               Describe(Rules.Screen));
+        if (Rules.CheckPlaces && placed && !inScroll && !Inside(bounds, Rules.Safe))
+            Problems.push_back(PathOf(node, Root) + " at " + Describe(bounds) + " is outside the safe area " +
+                               Describe(Rules.Safe));
+        if (node.GetComponent<engine::Button>() && std::min(bounds.w, bounds.h) < Rules.MinTarget - Slack)
+            Problems.push_back(PathOf(node, Root) + " is a " + Describe(bounds) + " target, below " +
+                               std::to_string(static_cast<int>(Rules.MinTarget)));
+        if (auto* text = node.GetComponent<engine::Text>(); text && !text->PlainText().empty())
+            CheckText(node, *text);
+        bool scroll = inScroll || node.GetComponent<engine::ScrollView>() != nullptr;
+        for (auto& child : node.Children()) Visit(*child, scroll);
+    }
+
+    void CheckText(engine::Node& node, engine::Text& text) {
+        engine::Rect drawn = text.DrawnBounds();
+        if (drawn.w <= 0) return; // not drawn (hidden by its colour)
+        const std::string path = PathOf(node, Root);
+        if (text.UsedFontSize() < Rules.MinText - 0.01f)
+            Problems.push_back(path + " \"" + text.PlainText() + "\" is drawn at " +
+                               std::to_string(text.UsedFontSize()) + " units");
+        if (!Rules.CheckTextFit) return;
+        engine::Rect glyphs = ToCanvas(node, drawn);
+        engine::Rect frame = node.CanvasBounds();
+        auto wider = [&](engine::Rect f) {
+            return glyphs.x < f.x - Slack || glyphs.Max().x > f.Max().x + Slack;
+        };
+        if (wider(frame))
+            Problems.push_back(path + " \"" + text.PlainText() + "\" " + Describe(glyphs) + " is wider than its frame " +
+                               Describe(frame));
+        else if (engine::Node* parent = node.Parent(); parent && parent->GetComponent<engine::Image>() &&
+                                                       wider(parent->CanvasBounds()))
+            Problems.push_back(path + " \"" + text.PlainText() + "\" " + Describe(glyphs) + " pokes out of " +
+                               PathOf(*parent, Root) + " " + Describe(parent->CanvasBounds()));
+    }
+};
+
+} // namespace
+
+std::vector<std::string> InspectScreen(engine::Node& sceneRoot, const ScreenRules& rules) {
+    Walker walker{rules, sceneRoot, {}};
+    for (auto& child : sceneRoot.Children()) walker.Visit(*child, false);
+    return walker.Problems;
+}
+
+} // namespace glimmo_test
