@@ -40,10 +40,58 @@ engine::Rect ToCanvas(const engine::Node& node, engine::Rect local) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+bool IsAncestor(const engine::Node& maybe, const engine::Node& of) {
+    for (const engine::Node* n = &of; n; n = n->Parent())
+        if (n == &maybe) return true;
+    return false;
+}
+
+bool Overlap(engine::Rect a, engine::Rect b) {
+    return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+}
+
 struct Walker {
     const ScreenRules& Rules;
     engine::Node& Root;
     std::vector<std::string> Problems;
+    std::vector<engine::Node*> Buttons; // every visible button, from the first pass
+    struct Label {
+        engine::Node* Node;
+        engine::Rect Glyphs;
+    };
+    std::vector<Label> Labels;
+
+    // The screen or the dialog a node belongs to.
+    const engine::Node* Owner(const engine::Node& node) const {
+        const engine::Node* below = &node;
+        const engine::Node* below2 = nullptr;
+        for (const engine::Node* n = &node; n && n != &Root; n = n->Parent()) {
+            below2 = below;
+            below = n;
+        }
+        return below->Name() == "Dialogs" ? below2 : below;
+    }
+
+    // A label's glyphs keep clear of every button they do not belong to (a header title
+    // running into the coin counter).
+    void CheckCrowding() {
+        constexpr float Gap = 8;
+        for (const Label& label : Labels) {
+            engine::Rect g{label.Glyphs.x - Gap, label.Glyphs.y, label.Glyphs.w + 2 * Gap, label.Glyphs.h};
+            for (engine::Node* button : Buttons) {
+                if (IsAncestor(*button, *label.Node) || IsAncestor(*label.Node, *button)) continue;
+                if (Owner(*button) != Owner(*label.Node)) continue;
+                // Inside a scrolled list or a dialog over the screen, overlaps are the list's or
+                // the dialog's business.
+                if (!Overlap(g, button->CanvasBounds())) continue;
+                if (label.Node->GetComponentInParent<engine::ScrollView>() || button->GetComponentInParent<engine::ScrollView>())
+                    continue;
+                Problems.push_back(PathOf(*label.Node, Root) + " \"" + label.Node->GetComponent<engine::Text>()->PlainText() +
+                                   "\" " + Describe(label.Glyphs) + " crowds " + PathOf(*button, Root) + " " +
+                                   Describe(button->CanvasBounds()));
+            }
+        }
+    }
 
     void Visit(engine::Node& node, bool inScroll) {
         if (!node.ActiveSelf() || node.IsDestroyed()) return;
@@ -51,6 +99,7 @@ struct Walker {
         const std::string& name = node.Name();
         if (&node != &Root && name == "Pools" && node.Parent() == &Root) return;
         engine::Rect bounds = node.CanvasBounds();
+        if (node.GetComponent<engine::Button>()) Buttons.push_back(&node);
         bool placed = node.GetComponent<engine::Button>() || StartsWith(name, "Tile") || StartsWith(name, "Slot") ||
                       StartsWith(name, "Card") || name == "Back";
         // Shrunk away (a tile flying off): nothing to touch.
@@ -81,6 +130,7 @@ struct Walker {
                                std::to_string(text.UsedFontSize()) + " units");
         if (!Rules.CheckTextFit) return;
         engine::Rect glyphs = ToCanvas(node, drawn);
+        Labels.push_back({&node, glyphs});
         engine::Rect frame = node.CanvasBounds();
         auto wider = [&](engine::Rect f) {
             return glyphs.x < f.x - Slack || glyphs.Max().x > f.Max().x + Slack;
@@ -100,6 +150,7 @@ struct Walker {
 std::vector<std::string> InspectScreen(engine::Node& sceneRoot, const ScreenRules& rules) {
     Walker walker{rules, sceneRoot, {}};
     for (auto& child : sceneRoot.Children()) walker.Visit(*child, false);
+    if (rules.CheckTextFit) walker.CheckCrowding();
     return walker.Problems;
 }
 
