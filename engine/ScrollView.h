@@ -70,6 +70,9 @@ public:
 
     void LateUpdate(const FrameTime& time) override;
     void OnDisable() override;
+    // The whole view takes the pointer, also between its items (a drag or a wheel turn over a
+    // gap still scrolls).
+    bool IsRaycastTarget() const override { return true; }
 
 private:
     // The viewport's rectangle and the content's bounds, in the viewport's own space. Content
