@@ -120,7 +120,8 @@ void SettingsDialog::RefreshTexts() {
     set("Credits", context.LocaleString("setting_credits"));
     std::string language;
     if (::LanguageManager* languages = context.LanguageManager()) language = languages->InterfaceLanguageName();
-    set("Language", context.LocaleString("setting_language") + ": " + language);
+    // The table writes the colon as its language does (French puts a fixed space before it).
+    set("Language", context.LocaleStringParam("setting_language_value", language));
 }
 
 void SettingsDialog::Sound(bool value) {
