@@ -8,6 +8,7 @@
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
 #include "economy/MoneyAnimView.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Files.h"
 #include "engine/GridLayoutGroup.h"
 #include "engine/HorizontalLayoutGroup.h"
@@ -259,6 +260,7 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
     // The picture in the card's frame, its panels in the progress area.
     engine::Node& image = pictureArea.AddChild("Image");
     image.Place({0.5f, 0.5f}, {0, 0}, {512, 512});
+    image.AddComponent<engine::RectClip>(); // a mode's sprites (wiper, cars) stay on the picture
     _picture = &PictureController::Build(image, *progress, std::move(pictureContext));
     ui.RoundCorners(image, 24, P::Surface);
     _levelPicture = std::make_unique<PictureAdapter>(*_picture, card);
