@@ -87,11 +87,12 @@ PackView& PackView::Build(engine::Node& parent, UiBuilder& ui, engine::Vec2 size
     view.Done = &done;
 
     engine::Node& ribbon = root.AddChild("Ribbon");
-    ribbon.Place({0, 1}, {-8, -14}, {204, 52}, {0, 1}); // room for the longest word of seven languages
+    // Room for the longest word of seven languages, in the ribbon art's own shape (220 x 64).
+    ribbon.Place({0, 1}, {-8, -10}, {220, 64}, {0, 1});
     view.RibbonImage = &ribbon.AddComponent<engine::Image>(RibbonSprite(ui, "sale"));
     view.RibbonImage->SetRaycastTarget(false);
     engine::Node& ribbonLabel = ui.Label(ribbon, "Label", "", UiBuilder::Caption, P::Surface, true);
-    ribbonLabel.Stretch(12, 8, 28, 6);
+    ribbonLabel.Stretch(20, 10, 30, 8); // on the flat of the band, clear of its fold and its notch
     view.RibbonText = ribbonLabel.GetComponent<engine::Text>();
     view.RibbonText->SetRaycastTarget(false);
     view.Ribbon = &ribbon;

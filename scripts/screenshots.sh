@@ -70,4 +70,10 @@ quit
 SCRIPT
 "$BUILD_DIR/glimmo" --headless --data-dir "$WORK/data-main" --script "$WORK/main.txt" --screenshot-dir "$OUT" \
   > "$WORK/log-main.txt" 2>&1 || { echo "main walk stopped:"; tail -3 "$WORK/log-main.txt"; }
+
+# The same walk in Russian, on a tall phone (1080 x 2340), into *-ru.png.
+sed 's/\.png$/-ru.png/' "$WORK/main.txt" > "$WORK/main-ru.txt"
+LANGUAGE=ru LC_ALL=C.UTF-8 "$BUILD_DIR/glimmo" --headless --size 1080x2340 --data-dir "$WORK/data-main-ru" \
+  --script "$WORK/main-ru.txt" --screenshot-dir "$OUT" > "$WORK/log-main-ru.txt" 2>&1 ||
+  { echo "Russian walk stopped:"; tail -3 "$WORK/log-main-ru.txt"; }
 ls "$OUT"

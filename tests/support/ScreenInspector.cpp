@@ -135,6 +135,18 @@ struct Walker {
         auto wider = [&](engine::Rect f) {
             return glyphs.x < f.x - Slack || glyphs.Max().x > f.Max().x + Slack;
         };
+        // A clipping ancestor across the axis its list does not scroll cuts the text off.
+        for (engine::Node* up = node.Parent(); up; up = up->Parent()) {
+            if (!up->GetComponent<engine::RectClip>()) continue;
+            auto* scroll = up->GetComponent<engine::ScrollView>();
+            if (scroll && scroll->Horizontal()) continue;
+            engine::Rect clip = up->CanvasBounds();
+            bool insideAcross = glyphs.x >= clip.x - Slack && glyphs.Max().x <= clip.Max().x + Slack;
+            bool visibleAlong = glyphs.y < clip.Max().y && glyphs.Max().y > clip.y;
+            if (!insideAcross && visibleAlong)
+                Problems.push_back(path + " \"" + text.PlainText() + "\" " + Describe(glyphs) + " is cut by " +
+                                   PathOf(*up, Root) + " " + Describe(clip));
+        }
         if (wider(frame))
             Problems.push_back(path + " \"" + text.PlainText() + "\" " + Describe(glyphs) + " is wider than its frame " +
                                Describe(frame));
