@@ -20,8 +20,19 @@ for i in "${!MODES[@]}"; do
   mode=${MODES[$i]}
   echo "{\"remote_overrides\": {\"glimmo_default_game_mode\": $i}}" > "$WORK/settings-$i.json"
   {
+    # Past the tutorial level, into the first level of a built-in pack.
     echo "ready"
-    echo "wait 1.2"
+    echo "wait 1"
+    echo "solve"
+    echo "wait 2"
+    echo "tap Game/Continue"
+    echo "wait 1"
+    echo "tap Game/Header/BackAndPack/Back"
+    echo "wait 1"
+    echo "tap Main/Row/Content/Card0/Face"
+    echo "wait 0.8"
+    echo "tap Main/Progress/Panel/Play"
+    echo "wait 1.5"
     case "$mode" in
       LimitedErasure)
         echo "drag Game/Picture/Image 80 120 430 400 0.8"
