@@ -109,6 +109,13 @@ TEST_P(ScreenShapeTest, EveryTouchableThingFitsTheSafeAreaAtItsFullSize) {
     engine::Rect header = main->CanvasBounds();
     EXPECT_NEAR(header.x + header.w / 2, rt.CanvasSize().x / 2, 1);
     EXPECT_LE(header.w, std::max(720.f, rt.CanvasSize().y * 0.75f) + 1);
+    // ... on a background that still reaches every side of the window.
+    rt.Step(1.0 / 45);
+    engine::Rect background = rt.Canvas().Find("Scene/Main/Background")->CanvasBounds();
+    EXPECT_LE(background.x, 0.5f);
+    EXPECT_GE(background.Max().x, rt.CanvasSize().x - 0.5f);
+    EXPECT_LE(background.y, 0.5f);
+    EXPECT_GE(background.Max().y, rt.CanvasSize().y - 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
