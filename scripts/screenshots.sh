@@ -37,6 +37,10 @@ for i in "${!MODES[@]}"; do
       LimitedErasure)
         echo "drag Game/Picture/Image 80 120 430 400 0.8"
         echo "drag Game/Picture/Image 100 420 420 90 0.8" ;;
+      Grid)
+        # One tap opens the lattice; more open the whole picture.
+        echo "press Game/Picture/Image 140 380"
+        echo "wait 0.7" ;;
       Puck)
         echo "down Game/Picture/Image 256 256"
         echo "move 200 120"
