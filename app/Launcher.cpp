@@ -106,8 +106,13 @@ int Launcher::Run(const LaunchOptions& options, const ShowcaseBuilder& showcase)
         return 2;
     }
     if (options.Headless) {
-        if (options.ScriptFile.empty()) script.LoadText("wait 1\n");
+        if (options.ScriptFile.empty()) {
+            script.LoadText("wait 1\n");
+        }
         int code = script.RunHeadless();
+        if (code == 0 && options.ScriptFile.empty())
+            std::printf("glimmo: no --script given: started the game headless, ran it for 1 s of game time and "
+                        "quit (give --script FILE to play a script)\n");
         if (code != 0) std::fprintf(stderr, "glimmo: %s\n", script.Error().c_str());
         return code;
     }

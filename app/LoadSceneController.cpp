@@ -9,6 +9,7 @@
 #include "config/FirebaseService.h"
 #include "engine/Button.h"
 #include "engine/Files.h"
+#include "engine/FillsCanvasWidth.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -49,6 +50,7 @@ LoadSceneController& LoadSceneController::Build(engine::Node& root, AppServices&
     engine::Node& screen = root.AddChild("Loading");
     screen.Stretch();
     screen.AddComponent<engine::Image>(palette.ItemColor3);
+    screen.AddComponent<engine::FillsCanvasWidth>();
 
     engine::Node& title = screen.AddChild("Title");
     title.Place({0.5f, 0.5f}, {0, 170}, {600, 120});

@@ -7,6 +7,7 @@
 #include "app/GlobalSettings.h"
 #include "app/Initialized.h"
 #include "engine/Files.h"
+#include "engine/FillsCanvasWidth.h"
 #include "engine/Image.h"
 #include "engine/Runtime.h"
 #include "persistence/SaveManager.h"
@@ -42,6 +43,7 @@ engine::Node& BuildScreen(engine::Node& root, const char* name, ManagerSingleton
     engine::Node& background = screen.AddChild("Background");
     background.Stretch();
     background.AddComponent<engine::Image>(context.Ui().Color(P::Background));
+    background.AddComponent<engine::FillsCanvasWidth>();
     screen.AddComponent<ScreenView>().ManagerSingletons = &context;
     return screen;
 }
@@ -126,7 +128,13 @@ std::vector<engine::SceneManager::Step> MainSceneBuilder::Steps(AppServices& ser
         context.GameScreen = &screen;
         for (const Area& a : GameAreaLayout) {
             engine::Node& area = screen.AddChild(a.Name);
-            area.Place({0.5f, 1}, {0, -a.Top}, {a.Width, a.Height}, {0.5f, 1});
+            // The picture and its tap panel hang from the middle, the answer row, the letters and
+            // the buttons stand on the bottom: a taller screen opens the room around the
+            // picture, never between the controls.
+            const float referenceHeight = 1280, upperBlockEnd = 800;
+            bool upper = a.Top + a.Height <= upperBlockEnd;
+            float anchorY = upper ? 0.5f : 0.f;
+            area.Place({0.5f, anchorY}, {0, referenceHeight * (1 - anchorY) - a.Top}, {a.Width, a.Height}, {0.5f, 1});
         }
         Header& header = Header::Build(screen, context.Ui(), ScreensControllers::Screens::Game);
         header.ManagerSingletons = &context;

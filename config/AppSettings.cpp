@@ -9,14 +9,18 @@ bool AppSettings::LoadFile(const std::string& path, std::string* error) {
         if (error) *error = "cannot read settings file " + path;
         return false;
     }
-    return LoadText(*text, error);
+    std::string reason;
+    if (LoadText(*text, &reason)) return true;
+    // The message names the file: the player may have several.
+    if (error) *error = "settings file " + path + ": " + reason;
+    return false;
 }
 
 bool AppSettings::LoadText(const std::string& text, std::string* error) {
     std::string parseError;
     auto json = engine::ParseJson(text, &parseError);
     if (!json || !json->is_object()) {
-        if (error) *error = "settings file is not a JSON object: " + parseError;
+        if (error) *error = json ? std::string("not a JSON object") : "does not parse: " + parseError;
         return false;
     }
     AppSettings next = *this;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/NodeTweens.h"
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
@@ -163,6 +164,27 @@ void MoneyAnimView::AddCoins(int count, std::function<void()> onDone) {
     const float step = _setting.gameAnimationSettings.delayCoinAnimation;
     const engine::Vec2 from = BodyPosition(), to = CounterPosition();
     for (int i = 0; i < coins; ++i) Fly(from, to, step * static_cast<float>(i), {}, 0, group, "CoinsFlytoBars");
+    ShowGain(from, group->Credit);
+}
+
+void MoneyAnimView::ShowGain(engine::Vec2 fromCanvas, int amount) {
+    // "+N" rises from where the coins leave and fades as they reach the counter.
+    engine::Node& gain = GetNode().AddChild("Gain");
+    gain.SetAnchor(GetNode().Pivot());
+    gain.SetSizeDelta({300, 72});
+    gain.SetAnchoredPosition(ToLayer(fromCanvas));
+    std::string label = std::to_string(amount);
+    label.insert(label.begin(), '+');
+    auto& text = gain.AddComponent<engine::Text>(std::move(label), 56.f, GainColor);
+    text.SetBold(true);
+    text.SetWrap(false);
+    const float duration = 1.2f;
+    engine::tw::MoveY(gain, gain.AnchoredPosition().y + 120, duration);
+    std::weak_ptr<void> life = gain.Lifetime();
+    engine::Node* node = &gain;
+    engine::tw::Fade(text, 0.f, duration * 0.5f)->SetDelay(duration * 0.5f)->OnComplete([life, node] {
+        if (!life.expired()) node->Destroy();
+    });
 }
 
 void MoneyAnimView::SpendACoin(engine::Vec2 finishCanvas, std::function<void()> finish) {

@@ -38,7 +38,9 @@ public:
     // A reward flight of count coins: one coin when count is below MaxCoinsToPushOne, else
     // CoinsToPush coins, the i-th leaving after i * delayCoinAnimation. When the last one
     // lands, onDone runs if given; without it the balance grows by count * starToMoney.
+    // A "+N" of the coins credited ("Gain", on the layer) rises and fades while they fly.
     void AddCoins(int count, std::function<void()> onDone = {});
+    engine::Color GainColor{0.96f, 0.62f, 0.09f, 1.f};
     // One coin from the counter to a canvas point (a bought tap), then finish.
     void SpendACoin(engine::Vec2 finishCanvas, std::function<void()> finish = {});
     // One coin from a canvas point to the counter after delay seconds, crediting coins when it
@@ -72,6 +74,7 @@ private:
     void Credit(int coins);
     void Cue(std::string_view cue) const;
     engine::Vec2 ToLayer(engine::Vec2 canvas) const;
+    void ShowGain(engine::Vec2 fromCanvas, int amount);
 
     MoneyManager& _money;
     const Setting& _setting;

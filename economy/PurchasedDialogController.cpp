@@ -65,8 +65,17 @@ void PurchasedDialogController::SetUp(const std::string& title, const std::strin
     state->InSetUp = false;
     engine::Sprite picture = state->Picture;
     if (!picture.Valid() && state->Pending) picture = ManagerSingletons->Ui().Circle();
+    // The purchase starts on the tap, while this dialog closes, so its progress dialog shows
+    // at once instead of after the closing animation.
+    auto buy = [this, buyPack = std::move(buyPack)] {
+        if (IsClosing()) return;
+        SequenceInterrupter.ButtonInPressed([this, buyPack] {
+            CloseAndAction({});
+            if (buyPack) buyPack();
+        });
+    };
     PlainDialog::SetUp(title, description,
-                       {{"ButtonOne", PriceLabel(price), ColorsPaletteController::Accent, std::move(buyPack)}},
+                       {{"ButtonOne", PriceLabel(price), ColorsPaletteController::Accent, std::move(buy), false}},
                        std::move(close), picture);
 }
 

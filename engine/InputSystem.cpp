@@ -111,6 +111,13 @@ void InputSystem::PointerUp(Vec2 position) {
     _hit = nullptr;
 }
 
+void InputSystem::Wheel(Vec2 position, Vec2 delta) {
+    if (!_enabled) return;
+    Node* hit = HitTest(position);
+    if (!hit) return;
+    if (PointerHandler* h = FindHandler(hit, PointerHandler::Scroll, nullptr)) h->OnScroll({position, delta, position, hit});
+}
+
 void InputSystem::Back() {
     if (!_enabled) return;
     OnBack.Invoke();

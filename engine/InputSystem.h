@@ -26,6 +26,8 @@ public:
     void PointerMove(Vec2 position);
     void PointerUp(Vec2 position);
     void Back();
+    // A wheel turn at a point: goes to the first Scroll handler from the node under it up.
+    void Wheel(Vec2 position, Vec2 delta);
 
     bool IsPressed() const { return _pressed; }
     Vec2 PointerPosition() const { return _position; }

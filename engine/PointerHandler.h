@@ -18,7 +18,7 @@ struct PointerEvent {
 class PointerHandler {
 public:
     enum Kind : unsigned {
-        Down = 1, Up = 2, Click = 4, BeginDrag = 8, Drag = 16, EndDrag = 32,
+        Down = 1, Up = 2, Click = 4, BeginDrag = 8, Drag = 16, EndDrag = 32, Scroll = 64,
     };
     virtual ~PointerHandler() = default;
     // Which kinds this handler takes (a bit mask of Kind).
@@ -29,6 +29,9 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // A mouse wheel or two-finger scroll over the node; Delta is in canvas units, y up (a
+    // wheel turned away from the player gives a positive y).
+    virtual void OnScroll(const PointerEvent&) {}
 };
 
 } // namespace engine

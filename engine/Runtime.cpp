@@ -9,6 +9,7 @@
 
 #include "engine/Audio.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Device.h"
 #include "engine/InputSystem.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -65,8 +66,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
     g_current = rt.get();
     RoutineScheduler::SetCurrent(&rt->_s->routines);
     TweenManager::SetCurrent(&rt->_s->tweens);
-    rt->OnOutputResized();
     rt->_s->scenes = std::make_unique<SceneManager>(rt->_s->canvas);
+    rt->OnOutputResized();
     return rt;
 }
 
@@ -100,13 +101,18 @@ WebClient& Runtime::Web() {
 bool Runtime::IsHeadless() const { return _backend->IsHeadless(); }
 
 void Runtime::OnOutputResized() {
-    // Scale with the output size, blending width and height matches in log space, so the
-    // canvas keeps the reference's density and takes the window's aspect.
+    // The smaller of the width and the safe height's ratios to the reference: the reference
+    // then fits whole and the other direction gets the extra room.
     Vec2 out = _backend->OutputSize();
     Vec2 ref = _options.ReferenceCanvas;
-    float lw = std::log2(std::max(1.f, out.x) / ref.x), lh = std::log2(std::max(1.f, out.y) / ref.y);
-    _scale = std::pow(2.f, lw + (lh - lw) * _options.MatchWidthOrHeight);
-    _s->canvas.SetRootRect({out.x / _scale, out.y / _scale});
+    SafeArea insets = Device::Insets();
+    float safeHeight = std::max(1.f, out.y - std::max(0.f, insets.Top) - std::max(0.f, insets.Bottom));
+    float safeWidth = std::max(1.f, out.x - std::max(0.f, insets.Left) - std::max(0.f, insets.Right));
+    _scale = std::min(safeWidth / ref.x, safeHeight / ref.y);
+    if (!(_scale > 0)) _scale = 1;
+    Vec2 canvas{out.x / _scale, out.y / _scale};
+    _s->canvas.SetRootRect(canvas);
+    _s->scenes->SetColumnWidth(std::min(canvas.x, std::max(ref.x, canvas.y * _options.MaxSceneAspect)));
 }
 
 Vec2 Runtime::OutputToCanvas(Vec2 pixel) const {

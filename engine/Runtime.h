@@ -27,8 +27,14 @@ class WebClient;
 struct RuntimeOptions {
     bool Headless = true;
     BackendOptions Window;
+    // The canvas is scaled so the whole reference fits inside the output's safe area on any
+    // shape: a taller screen gets a taller canvas, a wider one a wider canvas, never a
+    // smaller one.
     Vec2 ReferenceCanvas{720, 1280};
-    float MatchWidthOrHeight = 0.5f; // 0 follows the width, 1 the height
+    // Scenes live in a centred column at most this wide for its height (width / height), so a
+    // landscape window shows the portrait game in the middle; nodes with FillsCanvasWidth
+    // (backgrounds, dimmers) still reach the window's sides.
+    float MaxSceneAspect = 0.75f;
     bool OpenAudioDevice = false;    // headless runs record sounds instead
 };
 
@@ -75,8 +81,11 @@ public:
     void Quit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
 
-    // The backend reports the output size; the canvas scaler keeps the reference aspect.
+    // The backend reports the output size (or the safe-area insets changed); the canvas is
+    // scaled to fit the reference within the safe area and the scene column is laid out.
     void OnOutputResized();
+    // Output pixels per canvas unit.
+    float Scale() const { return _scale; }
     // Going to the background and coming back (the window minimised, the phone's home key).
     void SetPaused(bool paused);
     bool Paused() const { return _paused; }

@@ -11,6 +11,23 @@ SceneManager::SceneManager(Node& canvas) : _canvas(canvas) {
     _persistent->Stretch();
 }
 
+void SceneManager::PlaceColumn(Node& node) const {
+    if (_columnWidth <= 0 || _columnWidth >= _canvas.Size().x - 0.5f) {
+        node.Stretch();
+        return;
+    }
+    node.SetAnchors({0.5f, 0}, {0.5f, 1});
+    node.SetPivot({0.5f, 0.5f});
+    node.SetAnchoredPosition({0, 0});
+    node.SetSizeDelta({_columnWidth, 0});
+}
+
+void SceneManager::SetColumnWidth(float width) {
+    _columnWidth = width;
+    for (Node* n : {_current, _persistent, _loading})
+        if (n) PlaceColumn(*n);
+}
+
 Node& SceneManager::Current() { return *_current; }
 Node& SceneManager::Persistent() { return *_persistent; }
 
@@ -18,7 +35,7 @@ void SceneManager::LoadAsync(std::string name, std::vector<Step> steps) {
     if (_loading) _loading->Destroy();
     // Named apart until it is switched in, so paths keep reaching the scene on screen.
     _loading = &_canvas.AdoptChild(std::make_unique<Node>("SceneLoading"), _current->SiblingIndex());
-    _loading->Stretch();
+    PlaceColumn(*_loading);
     _loading->SetActive(false);
     _loadingName = std::move(name);
     _steps = std::move(steps);

@@ -30,6 +30,11 @@ public:
     bool IsLoading() const { return _loading != nullptr; }
     float LoadProgress() const;
 
+    // Scenes take this width in the middle of the canvas (the runtime sets it from the
+    // output's shape); 0 or a width not below the canvas's stretches them over it.
+    void SetColumnWidth(float width);
+    float ColumnWidth() const { return _columnWidth; }
+
     // Called once a frame by the runtime.
     void Update();
 
@@ -37,6 +42,7 @@ public:
 
 private:
     void Finish();
+    void PlaceColumn(Node& node) const;
 
     Node& _canvas;
     Node* _current = nullptr;
@@ -45,6 +51,7 @@ private:
     std::string _currentName, _loadingName;
     std::vector<Step> _steps;
     size_t _nextStep = 0;
+    float _columnWidth = 0;
 };
 
 } // namespace engine

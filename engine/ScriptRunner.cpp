@@ -1,7 +1,9 @@
 #include "engine/ScriptRunner.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
@@ -55,8 +57,12 @@ bool ScriptRunner::LoadFile(const std::string& path) {
 }
 
 bool ScriptRunner::LoadText(const std::string& text) {
+    // A new script starts afresh, also after one that ended or failed.
     _lines.clear();
     _next = 0;
+    _finished = false;
+    _quit = false;
+    _error.clear();
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -150,8 +156,10 @@ bool ScriptRunner::Waiting() {
     if (_waitCondition) {
         if (_waitCondition()) {
             _waitCondition = nullptr;
+            _paced = false;
         } else if (now >= _conditionDeadline) {
             _waitCondition = nullptr;
+            _paced = false;
             _error = "script line " + std::to_string(_line) + ": timed out waiting";
             _finished = true;
             return false;
@@ -205,7 +213,22 @@ std::string ScriptRunner::Run(const Line& line) {
     std::string err;
     if (cmd == "wait") {
         if (!(err = need(1)).empty() || !(err = numbers(1)).empty()) return err;
+        if (nums[0] < 0) return "cannot wait a negative time";
         WaitSeconds(nums[0]);
+        return "";
+    }
+    if (cmd == "until") {
+        // Waits for an element to be shown, in step with the wall clock, so that work on other
+        // threads (a download, a fetch) has the time it really takes.
+        if (w.size() < 2 || w.size() > 3) return "takes PATH [SECONDS]";
+        double timeout = 10;
+        if (w.size() == 3 && (!ParseNumber(w[2], timeout) || timeout < 0)) return "'" + w[2] + "' is not a time";
+        std::string path = w[1];
+        _paced = true;
+        WaitUntil([this, path] {
+            std::string ignored;
+            return Resolve(path, &ignored) != nullptr;
+        }, timeout);
         return "";
     }
     if (cmd == "tap") {
@@ -282,13 +305,11 @@ int ScriptRunner::RunHeadless(double maxSeconds) {
             break;
         }
         _runtime.Step(frame);
+        if (_paced) std::this_thread::sleep_for(std::chrono::duration<double>(frame));
         if (_runtime.QuitRequested()) break;
     }
-    if (!_error.empty()) {
-        Log::Error("Script", _error);
-        return 1;
-    }
-    return 0;
+    // The caller reports the error (once).
+    return _error.empty() ? 0 : 1;
 }
 
 } // namespace engine

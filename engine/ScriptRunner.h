@@ -10,6 +10,8 @@
 //   back                    the back key
 //   shot NAME.png           screenshot into the screenshot folder
 //   set NAME VALUE          steers a stand-in (ads, purchases, the clock ...)
+//   until PATH [S]          waits (up to S seconds, 10 by default, in step with the wall
+//                           clock) until the element is there and active
 //   quit                    ends the run
 // Game code adds commands (solve, type ...) with AddCommand. A command naming an element that
 // does not exist, is inactive, or would not receive the press stops the script with a message.
@@ -49,7 +51,8 @@ public:
     const std::string& Error() const { return _error; }
     bool QuitAsked() const { return _quit; }
 
-    // Headless: steps frames of 1/45 s and ticks until the script ends. Returns the exit code.
+    // Headless: steps frames of 1/45 s and ticks until the script ends. Returns the exit code;
+    // a failed script's Error() is for the caller to report.
     int RunHeadless(double maxSeconds = 3600);
 
     // Helpers for commands.
@@ -83,6 +86,7 @@ private:
     double _waitUntilTime = -1;
     std::function<bool()> _waitCondition;
     double _conditionDeadline = 0;
+    bool _paced = false; // headless frames keep to the wall clock (an `until` wait)
     // A drag in progress.
     struct DragState {
         bool Active = false;

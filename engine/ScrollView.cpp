@@ -134,6 +134,24 @@ void ScrollView::OnDrag(const PointerEvent& e) {
 
 void ScrollView::OnEndDrag(const PointerEvent&) { _dragging = false; }
 
+void ScrollView::OnScroll(const PointerEvent& e) {
+    Node* content = Content();
+    if (!content || _dragging) return;
+    LayoutGroup::RebuildPending(*content);
+    UpdateBounds();
+    _velocity = {0, 0};
+    // A wheel turned away shows what lies above: the content moves down.
+    Vec2 delta{_axes[0] ? -e.Delta.x : 0.f, _axes[1] ? -e.Delta.y : 0.f};
+    Vec2 position = content->AnchoredPosition() + delta;
+    if (_movement != Movement::Unrestricted) {
+        // Only as far as the ends; content already past an end is not pulled further out.
+        Vec2 offset = CalculateOffset(delta);
+        for (int axis = 0; axis < 2; ++axis)
+            if (At(offset, axis) * At(delta, axis) < 0) At(position, axis) += At(offset, axis);
+    }
+    SetContentPosition(position);
+}
+
 void ScrollView::OnDisable() {
     _dragging = false;
     _velocity = {0, 0};

@@ -60,14 +60,19 @@ public:
     Event<Vec2> OnValueChanged;
 
     // PointerHandler: a press stops the gliding; drags scroll.
-    unsigned PointerKinds() const override { return Down | BeginDrag | Drag | EndDrag; }
+    // The wheel moves the content by its delta, never past its ends.
+    unsigned PointerKinds() const override { return Down | BeginDrag | Drag | EndDrag | Scroll; }
     void OnPointerDown(const PointerEvent&) override;
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    void OnScroll(const PointerEvent& e) override;
 
     void LateUpdate(const FrameTime& time) override;
     void OnDisable() override;
+    // The whole view takes the pointer, also between its items (a drag or a wheel turn over a
+    // gap still scrolls).
+    bool IsRaycastTarget() const override { return true; }
 
 private:
     // The viewport's rectangle and the content's bounds, in the viewport's own space. Content

@@ -302,13 +302,19 @@ void Text::Rebuild(float ppu) {
 }
 
 void Text::Draw(RenderContext& ctx) {
-    if (_text.empty()) return;
+    if (_text.empty()) {
+        _drawnBounds = {};
+        return;
+    }
     float ppu = ctx.PixelsPerUnit();
     if (ppu <= 0) return;
     Node& node = GetNode();
     if (_dirty || std::fabs(ppu - _builtPpu) > 1e-4f || !(node.Size() == _builtRectSize)) Rebuild(ppu);
     float alpha = ctx.Alpha() * _color.a;
-    if (alpha <= 0.001f) return;
+    if (alpha <= 0.001f) {
+        _drawnBounds = {};
+        return;
+    }
     Affine m = node.LocalToCanvas();
     Rect r = node.LocalRect();
     float blockH = _layoutPx.y / ppu;
@@ -322,9 +328,11 @@ void Text::Draw(RenderContext& ctx) {
         if (_hAlign == HAlign::Center) left = r.x + (r.w - blockW) * 0.5f;
         else if (_hAlign == HAlign::Right) left = r.x + r.w - blockW;
     }
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (auto& run : _runs) {
         float x0 = left + run.Box.x / ppu, x1 = x0 + run.Box.w / ppu;
         float y1 = top - run.Box.y / ppu, y0 = y1 - run.Box.h / ppu;
+        minX = std::min(minX, x0), maxX = std::max(maxX, x1), minY = std::min(minY, y0), maxY = std::max(maxY, y1);
         Vec2 c[4] = {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}), m.Apply({x0, y1})};
         if (run.Tex) {
             Color tint = run.HasTint ? run.Tint : _color;
@@ -336,6 +344,7 @@ void Text::Draw(RenderContext& ctx) {
             ctx.DrawQuad(run.Icon.Tex.get(), c, uv, Color(1, 1, 1, alpha));
         }
     }
+    _drawnBounds = _runs.empty() ? Rect{} : Rect{minX, minY, maxX - minX, maxY - minY};
 }
 
 } // namespace engine

@@ -40,6 +40,9 @@ public:
     // Size the text needs at its font size without wrapping (or wrapped at the node's width).
     Vec2 PreferredSize() override;
     float UsedFontSize() const { return _usedSize; }
+    // Where the last drawn text's glyphs lie, in the node's own units (empty before the first
+    // draw or for an empty text). Text that does not fit pokes out of LocalRect.
+    Rect DrawnBounds() const { return _drawnBounds; }
 
     void Draw(RenderContext& ctx) override;
     bool IsRaycastTarget() const override { return _raycastTarget; }
@@ -91,6 +94,7 @@ private:
     float _usedSize = 32;
     std::vector<Run> _runs;
     Vec2 _layoutPx;
+    Rect _drawnBounds;
 };
 
 } // namespace engine

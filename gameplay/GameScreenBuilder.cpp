@@ -10,6 +10,7 @@
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
 #include "economy/MoneyAnimView.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Files.h"
 #include "engine/GridLayoutGroup.h"
 #include "engine/HorizontalLayoutGroup.h"
@@ -150,7 +151,7 @@ GameScreenBuilder& GameScreenBuilder::Build(GamePartScene& scene) {
     // The continue button, where the grid was.
     ContinueView& proceed = ContinueView::Build(game, ui, Text(context, "game_button_continue"));
     const engine::Vec2 gridCentre = charsArea.AnchoredPosition() - engine::Vec2{0, charsArea.Size().y * 0.5f};
-    proceed.GetNode().Place({0.5f, 1}, gridCentre, proceed.GetNode().Size());
+    proceed.GetNode().Place(charsArea.AnchorMin(), gridCentre, proceed.GetNode().Size()); // the grid's anchor
     const ManagerSingletons* contextPtr = &context;
     proceed.TextSource = [contextPtr] { return Text(*contextPtr, "game_button_continue"); };
 
@@ -302,6 +303,7 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
     // The picture in the card's frame, its panels in the progress area.
     engine::Node& image = pictureArea.AddChild("Image");
     image.Place({0.5f, 0.5f}, {0, 0}, {512, 512});
+    image.AddComponent<engine::RectClip>(); // a mode's sprites (wiper, cars) stay on the picture
     _picture = &PictureController::Build(image, *progress, std::move(pictureContext));
     ui.RoundCorners(image, 24, P::Surface);
     _levelPicture = std::make_unique<PictureAdapter>(*_picture, card);

@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/InputSystem.h"
 #include "engine/Runtime.h"
+#include "engine/Text.h"
 #include "gameplay/Answer.h"
 #include "gameplay/GameController.h"
 #include "gameplay/HintController.h"
@@ -54,6 +55,7 @@ bool HintAdButtonController::ComputeAvailable() const {
 void HintAdButtonController::SetLook(bool available) {
     _available = available;
     if (image) image->SetColor(available ? availableColor : unavailableColor);
+    if (label) label->SetColor(available ? labelColor : unavailableLabelColor);
     if (button) button->SetInteractable(available);
 }
 

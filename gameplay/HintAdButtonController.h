@@ -14,6 +14,7 @@
 namespace engine {
 class Button;
 class Image;
+class Text;
 }
 class GameController;
 class HintController;
@@ -28,6 +29,10 @@ public:
     engine::Image* image = nullptr;
     engine::Color availableColor;
     engine::Color unavailableColor;
+    // The label's colours: a disabled button keeps a label that reads on its pale fill.
+    engine::Text* label = nullptr;
+    engine::Color labelColor;
+    engine::Color unavailableLabelColor;
 
     void Bind();
     void FixedUpdate(double step) override;

@@ -278,6 +278,9 @@ GamePart HintController::Part() {
         videoHint.image = video->GetNode().GetComponent<engine::Image>();
         videoHint.availableColor = ui.Color(P::Success);
         videoHint.unavailableColor = ui.Color(P::Frame);
+        if (engine::Node* label = video->GetNode().FindChild("Label")) videoHint.label = label->GetComponent<engine::Text>();
+        if (videoHint.label) videoHint.labelColor = videoHint.label->GetColor();
+        videoHint.unavailableLabelColor = ui.Color(P::TextMuted);
         videoHint.Bind();
 
         // The stuck dialog and the level-start checks.

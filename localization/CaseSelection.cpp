@@ -43,7 +43,7 @@ std::optional<size_t> CaseSelection::Select(std::string_view value) const {
     // recursion short).
     if (value.size() > 64) return std::nullopt;
     const std::string text(value);
-    for (size_t i = 0; i < _impl->Expressions.size(); ++i)
+    for (size_t i = _impl->Expressions.size(); i-- > 0;)
         if (std::regex_search(text, _impl->Expressions[i])) return i;
     return std::nullopt;
 }

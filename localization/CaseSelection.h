@@ -1,12 +1,12 @@
 #pragma once
 // A table's case selection: one regular expression per form position, written in the table
-// as one text with the expressions separated by ';' (English "^-?1$;.*": form 0 for one,
-// form 1 for everything else). The expressions test the culture-free text of a number
+// as one text with the expressions separated by ';' (English "^-?1$;^(?!-?1$).*": form 0 for
+// one, form 1 for everything else). The expressions test the culture-free text of a number
 // (ASCII digits), never the forms, so a byte-wise matcher is right here.
 //
-// The first expression that matches picks the form. Ordering the expressions from the most
-// particular to the catch-all is how every plural rule is written naturally; with "the last
-// match wins" a trailing ".*" would pick the last form for every number.
+// The last expression that matches picks the form. The shipped tables write expressions that
+// exclude each other (the catch-all says "none of the above" with a negative look-ahead), so
+// any number matches at most one and the order cannot change a form.
 #include <cstddef>
 #include <memory>
 #include <optional>

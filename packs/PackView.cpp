@@ -37,15 +37,12 @@ PackView& PackView::Build(engine::Node& parent, UiBuilder& ui, engine::Vec2 size
     face.AddComponent<engine::Button>().OnClick.SubscribeForever([&view] { view.Click(); });
 
     const float iconSide = std::min(size.x - 40, size.y - 140);
-    engine::Node& iconBack = ui.Card(face, "IconBack", P::Background, 26);
-    iconBack.Place({0.5f, 1}, {0, -18}, {iconSide + 8, iconSide + 8}, {0.5f, 1});
-    iconBack.GetComponent<engine::Image>()->SetRaycastTarget(false);
     engine::Node& icon = face.AddChild("Icon");
     icon.Place({0.5f, 1}, {0, -22}, {iconSide, iconSide}, {0.5f, 1});
     view.Icon = &icon.AddComponent<engine::Image>(ui.Circle(), ui.Color(P::Frame));
     view.Icon->SetPreserveAspect(true);
     view.Icon->SetRaycastTarget(false);
-    ui.RoundCorners(icon, 22, P::Background);
+    ui.RoundCorners(icon, 22, P::Surface); // the card's own colour: no square corners show
 
     engine::Node& title = ui.Label(face, "Title", "", UiBuilder::Body, P::TextDark, true);
     title.Place({0.5f, 0}, {0, 62}, {size.x - 28, 40}, {0.5f, 0});
@@ -100,11 +97,12 @@ PackView& PackView::Build(engine::Node& parent, UiBuilder& ui, engine::Vec2 size
     view.Completed->Bind(view, done);
 
     engine::Node& ribbon = root.AddChild("Ribbon");
-    ribbon.Place({0, 1}, {-8, -14}, {176, 52}, {0, 1});
+    // Room for the longest word of seven languages, in the ribbon art's own shape (220 x 64).
+    ribbon.Place({0, 1}, {-8, -10}, {220, 64}, {0, 1});
     view.RibbonImage = &ribbon.AddComponent<engine::Image>(RibbonSprite(ui, "sale"));
     view.RibbonImage->SetRaycastTarget(false);
     engine::Node& ribbonLabel = ui.Label(ribbon, "Label", "", UiBuilder::Caption, P::Surface, true);
-    ribbonLabel.Stretch(12, 8, 28, 6);
+    ribbonLabel.Stretch(20, 10, 30, 8); // on the flat of the band, clear of its fold and its notch
     view.RibbonText = ribbonLabel.GetComponent<engine::Text>();
     view.RibbonText->SetRaycastTarget(false);
     view.Ribbon = &ribbon;

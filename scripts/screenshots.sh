@@ -20,16 +20,32 @@ for i in "${!MODES[@]}"; do
   mode=${MODES[$i]}
   echo "{\"remote_overrides\": {\"glimmo_default_game_mode\": $i}}" > "$WORK/settings-$i.json"
   {
+    # The mode's introduction in the tutorial level, ended by a press beside the picture; then
+    # past the tutorial level, into the first level of a built-in pack.
     echo "ready"
     echo "wait 1.8"
-    # The mode's introduction, ended by a press beside the picture.
     echo "shot intro-$(printf '%d' "$i")-$mode.png"
     echo "press Game/Tutorial/Blocker 20 20"
     echo "wait 0.5"
+    echo "solve"
+    echo "wait 2"
+    echo "tap Game/Continue"
+    echo "wait 1"
+    echo "tap Game/Header/BackAndPack/Back"
+    echo "wait 1"
+    # The first owned pack (the weekly event's card leads the row).
+    echo "tap Main/Row/Content/Card1/Face"
+    echo "wait 0.8"
+    echo "tap Main/Progress/Panel/Play"
+    echo "wait 1.5"
     case "$mode" in
       LimitedErasure)
         echo "drag Game/Picture/Image 80 120 430 400 0.8"
         echo "drag Game/Picture/Image 100 420 420 90 0.8" ;;
+      Grid)
+        # One tap opens the lattice; more open the whole picture.
+        echo "press Game/Picture/Image 140 380"
+        echo "wait 0.7" ;;
       Puck)
         echo "down Game/Picture/Image 256 256"
         echo "move 200 120"
@@ -113,4 +129,10 @@ quit
 SCRIPT
 "$BUILD_DIR/glimmo" --headless --data-dir "$WORK/data-games" --script "$WORK/games.txt" --screenshot-dir "$OUT" \
   > "$WORK/log-games.txt" 2>&1 || { echo "games-service walk stopped:"; tail -3 "$WORK/log-games.txt"; }
+
+# The same walk in Russian, on a tall phone (1080 x 2340), into *-ru.png.
+sed 's/\.png$/-ru.png/' "$WORK/main.txt" > "$WORK/main-ru.txt"
+LANGUAGE=ru LC_ALL=C.UTF-8 "$BUILD_DIR/glimmo" --headless --size 1080x2340 --data-dir "$WORK/data-main-ru" \
+  --script "$WORK/main-ru.txt" --screenshot-dir "$OUT" > "$WORK/log-main-ru.txt" 2>&1 ||
+  { echo "Russian walk stopped:"; tail -3 "$WORK/log-main-ru.txt"; }
 ls "$OUT"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -32,7 +33,11 @@ std::string Trim(const std::string& s) {
 bool Indented(const std::string& s) { return !s.empty() && (s[0] == ' ' || s[0] == '\t'); }
 } // namespace
 
-std::string CreditsDialog::Reflow(const std::string& raw) {
+std::string CreditsDialog::Reflow(const std::string& raw, const std::function<std::string(const std::string&)>& translate) {
+    auto local = [&translate](const std::string& text) {
+        std::string other = translate ? translate(text) : std::string();
+        return other.empty() ? text : other;
+    };
     // Split into blocks at blank lines.
     std::vector<std::vector<std::string>> blocks(1);
     std::istringstream in(raw);
@@ -50,15 +55,22 @@ std::string CreditsDialog::Reflow(const std::string& raw) {
         if (!out.empty()) out += "\n\n";
         size_t i = 0;
         // A line followed by indented lines is the heading of its block.
-        if (block.size() > 1 && !Indented(block[0]) && Indented(block[1])) {
-            out += "<b>" + Trim(block[0]) + "</b>\n";
+        const bool headed = block.size() > 1 && !Indented(block[0]) && Indented(block[1]);
+        if (headed) {
+            out += "<b>" + local(Trim(block[0])) + "</b>\n";
             i = 1;
         }
         std::string paragraph;
         for (; i < block.size(); ++i) {
-            if (!paragraph.empty()) paragraph += ' ';
+            if (!paragraph.empty()) {
+                // A line that ends with an address ends there: the next one is a new sentence.
+                const size_t lastWord = paragraph.find_last_of(' ');
+                const bool address = paragraph.find("://", lastWord == std::string::npos ? 0 : lastWord) != std::string::npos;
+                paragraph += address ? '\n' : ' ';
+            }
             paragraph += Trim(block[i]);
         }
+        if (!headed && !Indented(block[0])) paragraph = local(paragraph);
         // An address is one long word the list cannot wrap: it goes without its scheme.
         for (const char* scheme : {"https://", "http://"})
             for (size_t at; (at = paragraph.find(scheme)) != std::string::npos;)
@@ -68,9 +80,9 @@ std::string CreditsDialog::Reflow(const std::string& raw) {
     return out;
 }
 
-std::string CreditsDialog::LoadText() {
+std::string CreditsDialog::LoadText(const std::function<std::string(const std::string&)>& translate) {
     auto raw = engine::Files::ReadFile(engine::Files::JoinPath(engine::Files::ResourcesDir(), "credits.txt"));
-    return raw ? Reflow(*raw) : std::string();
+    return raw ? Reflow(*raw, translate) : std::string();
 }
 
 DialogController::DialogTemplate CreditsDialog::Template(::ManagerSingletons& context) {
@@ -85,7 +97,20 @@ DialogController::DialogTemplate CreditsDialog::Template(::ManagerSingletons& co
 
 CreditsDialog& CreditsDialog::Open(DialogController& dialogs) {
     auto& dialog = dialogs.CreateDialog<CreditsDialog>(Template(*dialogs.ManagerSingletons));
-    dialog.SetUp(LoadText());
+    // The file's headings and its own lines in the player's language; the licence texts stay.
+    ::ManagerSingletons* context = dialogs.ManagerSingletons;
+    dialog.SetUp(LoadText([context](const std::string& english) -> std::string {
+        static const std::map<std::string, const char*> keys = {
+            {"Glimmo - credits", "credits_heading"},
+            {"Pictures", "credits_pictures"},
+            {"Words", "credits_words"},
+            {"Font", "credits_font"},
+            {"Cover art, sprites, sounds and the application icon were made for Glimmo by its own content tools.",
+             "credits_own_art"},
+        };
+        auto it = keys.find(english);
+        return it == keys.end() || !context ? std::string() : context->LocaleString(it->second);
+    }));
     DialogController* service = &dialogs;
     dialog.OnClose.SubscribeForever([service] { service->TrackDialog("credits", "", false); });
     dialog.Show();

@@ -3,6 +3,7 @@
 // ("Content/Title") and the game's credits from the built-in resources in a scrolling list
 // ("Content/Scroll", its text "Content/Scroll/Text"), with the round close button
 // ("Content/Close"). A list taller than the card scrolls by dragging.
+#include <functional>
 #include <string>
 
 #include "ui/Dialog.h"
@@ -22,10 +23,14 @@ public:
 
     // The credits file of the built-in resources, made to flow in the dialog's width; empty
     // when the file cannot be read.
-    static std::string LoadText();
-    // Lines of one paragraph run together (the file is wrapped for reading in a text editor);
-    // a heading stays on its own line in bold; blank lines keep paragraphs apart.
-    static std::string Reflow(const std::string& raw);
+    static std::string LoadText(const std::function<std::string(const std::string&)>& translate = {});
+    // Lines of one paragraph run together (the file is wrapped for reading in a text editor),
+    // except after a line that ends with an address, where the next sentence starts a line;
+    // a heading stays on its own line in bold; blank lines keep paragraphs apart. translate,
+    // when given, may replace each heading and each paragraph outside a heading's block (the
+    // title and the closing line) with the player's language; "" keeps the file's text.
+    static std::string Reflow(const std::string& raw,
+                              const std::function<std::string(const std::string&)>& translate = {});
 
     void SetUp(const std::string& text);
     void Close(bool fromController) override;

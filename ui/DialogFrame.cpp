@@ -5,6 +5,7 @@
 
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/FillsCanvasWidth.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
@@ -29,6 +30,7 @@ void DialogFrame::Build(Dialog& dialog, UiBuilder& ui) {
 
     engine::Node& dim = root.AddChild("Dim");
     dim.Stretch(-40, -40, -40, -40); // past the edges, so a slide never shows a seam
+    dim.AddComponent<engine::FillsCanvasWidth>().Margin = 40;
     dim.AddComponent<engine::Image>(ui.Color(P::Shade).WithAlpha(0.55f)); // takes the taps that miss the card
     dialog.GroupGame = &dim.AddComponent<engine::CanvasGroup>(0.f);
 

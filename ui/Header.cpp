@@ -85,7 +85,8 @@ Header& Header::Build(engine::Node& screen, UiBuilder& ui, ScreensControllers::S
 
     // Level number (game screen).
     engine::Node& level = root.AddChild("Level");
-    level.Place({1, 0.5f}, {-200, 0}, {150, 80}, {1, 0.5f});
+    // A clear gap before the coin counter, so a long word never runs into it.
+    level.Place({1, 0.5f}, {-186, 0}, {156, 80}, {1, 0.5f});
     header.CurrentLevelElement = &level;
     engine::Node& levelText = ui.Label(level, "Text", "", UiBuilder::Heading, P::PrimaryDark, true);
     levelText.Stretch();
@@ -96,16 +97,16 @@ Header& Header::Build(engine::Node& screen, UiBuilder& ui, ScreensControllers::S
 
     // Coin counter: a pill with the coin and the balance.
     engine::Node& coins = ui.Card(root, "Coins", P::Background, 36);
-    coins.Place({1, 0.5f}, {-20, 0}, {176, 80}, {1, 0.5f});
+    coins.Place({1, 0.5f}, {-20, 0}, {150, 80}, {1, 0.5f});
     coins.AddComponent<engine::Button>().OnClick.SubscribeForever([&header] { header.MoneyOnClick(); });
     engine::Node& coin = coins.AddChild("Icon");
-    coin.Place({0, 0.5f}, {10, 0}, {60, 60}, {0, 0.5f});
+    coin.Place({0, 0.5f}, {8, 0}, {54, 54}, {0, 0.5f});
     engine::Sprite coinArt = ui.Picture(engine::Files::JoinPath(engine::Files::ResourcesDir(), "art/coin.png"));
     if (coinArt.Valid()) coin.AddComponent<engine::Image>(coinArt).SetPreserveAspect(true);
     else coin.AddComponent<engine::Image>(ui.IconSprite(UiBuilder::Icon::Coin), ui.Color(P::Coin));
     coin.GetComponent<engine::Image>()->SetRaycastTarget(false);
     engine::Node& amount = ui.Label(coins, "Amount", "0", UiBuilder::Heading, P::TextDark, true);
-    amount.Place({1, 0.5f}, {-14, 0}, {96, 64}, {1, 0.5f});
+    amount.Place({1, 0.5f}, {-14, 0}, {70, 64}, {1, 0.5f});
     header.CoinsText = amount.GetComponent<engine::Text>();
     header.CoinsText->SetAlignment(engine::Text::HAlign::Right);
     // The amount pulses on every change of the balance and changes at the pulse's peak. The

@@ -1,6 +1,6 @@
 #include "ui/LanguageDialog.h"
 
-#include "engine/Text.h"
+#include "localization/LocalizationHelper.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/DialogFrame.h"
 #include "ui/ManagerSingletons.h"
@@ -9,27 +9,42 @@
 
 void LanguageDialog::SetUp(const std::vector<std::pair<std::string, std::string>>& languages,
                            const std::string& current, std::function<void(const std::string& code)> onSelect) {
-    using P = ColorsPaletteController;
+    _languages = languages;
+    _selected = current;
     _onSelect = std::move(onSelect);
+    LayOut(true);
+}
+
+void LanguageDialog::LayOut(bool first) {
+    using P = ColorsPaletteController;
     std::vector<DialogFrame::ButtonSpec> buttons;
-    for (const auto& [code, name] : languages) {
+    for (const auto& [code, name] : _languages) {
+        engine::Node* existing = ContentElement->FindChild(code);
+        if (code == _selected) {
+            if (existing) existing->SetActive(false);
+            continue;
+        }
+        if (existing) existing->SetActive(true);
         std::string c = code;
-        const bool inUse = code == current;
-        buttons.push_back({c, name, inUse ? P::Success : P::Primary, [this, c] { Select(c); }});
+        // A button listens once, from when it is made; laying out again only moves it.
+        std::function<void()> click;
+        if (!existing) click = [this, c] { Select(c); };
+        buttons.push_back({c, name, P::Primary, std::move(click)});
     }
-    DialogFrame::Layout(*this, ManagerSingletons->Ui(), ManagerSingletons->LocaleString("setting_language"), "",
-                        buttons, true, [this] { Close(false); });
-    // The language in use: its own colour and bold letters.
-    if (engine::Node* node = ContentElement->FindChild(current))
-        if (engine::Node* label = node->FindChild("Label")) label->GetComponent<engine::Text>()->SetBold(true);
+    std::string title = LocalizationHelper::GetLanguageName(LocalizationHelper::GetLanguage(_selected));
+    std::function<void()> close;
+    if (first) close = [this] { Close(false); };
+    DialogFrame::Layout(*this, ManagerSingletons->Ui(), title, "", buttons, true, std::move(close));
 }
 
 void LanguageDialog::Select(const std::string& code) {
     SequenceInterrupter.ButtonInPressed([this, code] {
-        PlayOkSound();
+        if (ManagerSingletons && ManagerSingletons->Sounds) ManagerSingletons->Sounds->SettingLanguageOnClick();
         auto select = _onSelect;
-        CloseAndAction({});
         if (select) select(code);
+        _selected = code;
+        LayOut(false);
+        SequenceInterrupter.NotPressed(); // the dialog stays open for another choice
     });
 }
 

@@ -39,6 +39,10 @@ void SafeAreaController::Apply(float topInset, float bottomInset) {
             n.SetAnchoredPosition({pos.x, pos.y - top});
         } else if (n.AnchorMax().y <= 0.f) {
             n.SetAnchoredPosition({pos.x, pos.y + bottom});
+        } else {
+            // Hung from a point between the edges: kept at the same share of the safe height.
+            float share = n.AnchorMin().y;
+            n.SetAnchoredPosition({pos.x, pos.y + bottom * (1 - share) - top * share});
         }
     };
     for (engine::Node* panel : Panels)

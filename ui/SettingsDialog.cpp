@@ -165,7 +165,8 @@ void SettingsDialog::RefreshTexts() {
     set("Privacy", context.LocaleString("setting_privacy"));
     std::string language;
     if (::LanguageManager* languages = context.LanguageManager()) language = languages->InterfaceLanguageName();
-    set("Language", context.LocaleString("setting_language") + ": " + language);
+    // The table writes the colon as its language does (French puts a fixed space before it).
+    set("Language", context.LocaleStringParam("setting_language_value", language));
 }
 
 void SettingsDialog::Sound(bool value) {

@@ -18,11 +18,21 @@ public:
         _context.reset();
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
-        SdlVideo::Release();
+        if (_videoAcquired) SdlVideo::Release();
     }
 
     bool Start(const BackendOptions& options, std::string* error) {
         if (!SdlVideo::Acquire(error)) return false;
+        _videoAcquired = true;
+        // Without a display SDL falls back to drivers that draw nowhere; a window nobody can
+        // see is a failure, unless that driver was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string name = driver ? driver : "";
+        const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+        if ((name == "offscreen" || name == "dummy" || name.empty()) && !(wanted && name == wanted)) {
+            if (error) *error = "no display found (SDL has only its '" + name + "' video driver here)";
+            return false;
+        }
         _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
                                    options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) {
@@ -72,6 +82,15 @@ public:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) runtime.Input().PointerUp(toCanvas(e.button.x, e.button.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                // One notch scrolls a third of a typical card; the pointer's place picks the view.
+                const float notch = 60.f;
+                float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                runtime.Input().Wheel(toCanvas(mx, my), {-e.wheel.x * notch * dir, e.wheel.y * notch * dir});
+                break;
+            }
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                                       e.key.keysym.sym == SDLK_AC_BACK))
@@ -133,6 +152,7 @@ private:
     }
 
     SDL_Window* _window = nullptr;
+    bool _videoAcquired = false;
     SDL_Renderer* _renderer = nullptr;
     std::unique_ptr<SdlRenderContext> _context;
     bool _wantCapture = false;

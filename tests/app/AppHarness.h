@@ -50,6 +50,7 @@ public:
     void Start(const std::function<void(GameApp&)>& before = {}) {
         engine::RuntimeOptions ro;
         ro.Headless = true;
+        ro.Window = window;
         std::string error;
         runtime = engine::Runtime::Create(ro, &error);
         ASSERT_TRUE(runtime) << error;
@@ -124,6 +125,7 @@ public:
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<GameApp> app;
     std::unique_ptr<engine::ScriptRunner> script;
+    engine::BackendOptions window; // the output size (set before Start)
 };
 
 } // namespace glimmo_test

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         h.options.Parts = GameParts::Default();
         // The levels play in Clicks (one tap, one hole) unless a test asks for another mode.
-        h.options.Settings.RemoteOverrides["glimmo_default_game_mode"] = "0";
+        h.options.Settings.RemoteOverrides["glimmo_default_game_mode"] = std::string("0"); // (a moved string: GCC 12 misjudges the bounds of assigning the literal here)
         StartGame();
     }
     void TearDown() override {

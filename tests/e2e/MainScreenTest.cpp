@@ -8,6 +8,7 @@
 
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/Json.h"
@@ -174,6 +175,10 @@ TEST_F(MainScreenTest, BuyingAtExactlyTheBalanceDownloadsThenChargesThenOpens) {
     StartWithCatalogue(150);
     Buy("garden");
     Shot("purchase_dialog");
+    // The progress shows on the tap's own frame, over the closing purchase dialog.
+    ASSERT_TRUE(Open("ProgressLoadPackDialog"));
+    H.Step();
+    EXPECT_GT(H.Find("Dialogs/ProgressLoadPackDialog/Content")->GetComponent<engine::CanvasGroup>()->Alpha(), 0.f);
     // The coins stay until the pack is in place.
     ASSERT_TRUE(H.RunUntil([this] { return Open("ProgressLoadPackDialog"); }, 3));
     EXPECT_EQ(Money(), 150);

@@ -229,4 +229,28 @@ TEST_F(ScrollViewTest, DragStartingOnAButtonScrollsInsteadOfClicking) {
     EXPECT_NEAR(Y(), 45, 0.01f);
 }
 
+TEST_F(ScrollViewTest, TheWheelScrollsWhereThePointerIsAndStopsAtTheEnds) {
+    Node& buttonNode = content.AddChild("Button");
+    buttonNode.Place({0.5f, 1}, {0, -150}, {200, 100});
+    buttonNode.AddComponent<Tappable>();
+    InputSystem input(root);
+    // Turned towards the player over an item, and over the gap below it: the list moves up.
+    input.Wheel({500, 500}, {0, -60});
+    EXPECT_NEAR(Y(), 60, 0.01f);
+    input.Wheel({500, 380}, {0, -60});
+    EXPECT_NEAR(Y(), 120, 0.01f);
+    // Never past an end, and no spring to settle afterwards.
+    input.Wheel({500, 500}, {0, -5000});
+    EXPECT_NEAR(Y(), 700, 0.01f);
+    input.Wheel({500, 500}, {0, 5000});
+    EXPECT_NEAR(Y(), 0, 0.01f);
+    Frame();
+    EXPECT_NEAR(Y(), 0, 0.01f);
+    // Outside the view, or across the axis it does not scroll, nothing moves.
+    input.Wheel({100, 100}, {0, -60});
+    input.Wheel({500, 500}, {-60, 0});
+    EXPECT_NEAR(Y(), 0, 0.01f);
+    EXPECT_NEAR(content.AnchoredPosition().x, 0, 0.01f);
+}
+
 } // namespace

@@ -105,8 +105,12 @@ TEST(LocaleFormatTest, CaseTagsKeepEveryLetter) {
     EXPECT_EQ(after[0].Forms, (std::vector<std::string>{"a", "b"}));
 }
 
-TEST(LocaleFormatTest, SelectionTakesTheFirstMatchingExpression) {
-    auto selection = CaseSelection::Parse("^1$;.*");
+TEST(LocaleFormatTest, SelectionTakesTheLastMatchingExpression) {
+    // Overlapping expressions: the catch-all, last, wins even for one.
+    auto overlapping = CaseSelection::Parse("^1$;.*");
+    ASSERT_TRUE(overlapping);
+    EXPECT_EQ(overlapping->Select("1"), 1u);
+    auto selection = CaseSelection::Parse("^1$;^(?!1$).*");
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->Select("1"), 0u);
     EXPECT_EQ(selection->Select("5"), 1u);

@@ -21,7 +21,7 @@ protected:
     LocalizationControllerTest() {
         _settings.languageItems = {
             {true, SystemLanguage::English,
-             Table({{"case_patterns", "^-?1$;.*"},
+             Table({{"case_patterns", "^-?1$;^(?!-?1$).*"},
                     {"level_text", "Level {0}"},
                     {"only_english", "English only"},
                     {"braces", "Use {0} and {name} as you like"},
@@ -29,7 +29,7 @@ protected:
                     {"two", "{0}: <#0:apple;apples#> and <#1:pear;pears#>"},
                     {"empty", ""}})},
             {true, SystemLanguage::Russian,
-             Table({{"case_patterns", "^-?(\\d*[02-9])?1$;^-?(\\d*[02-9])?[2-4]$;.*"},
+             Table({{"case_patterns", "^-?(\\d*[02-9])?1$;^-?(\\d*[02-9])?[2-4]$;^(?!-?(\\d*[02-9])?[1-4]$).*"},
                     {"level_text", "Уровень {0}"},
                     {"coins", "{0:N0} <#0:монета;монеты;монет#>"}})},
             {false, SystemLanguage::German, Table({{"level_text", "Level {0}"}})},
@@ -136,7 +136,7 @@ TEST_F(LocalizationControllerTest, SwitchingRaisesTheEventOnlyForAnOfferedChange
 
 TEST_F(LocalizationControllerTest, RandomTextPicksAVariantUniformly) {
     auto table = std::make_shared<LanguageData>();
-    ASSERT_TRUE(table->SetKey("case_patterns", "case_patterns", "^-?1$;.*"));
+    ASSERT_TRUE(table->SetKey("case_patterns", "case_patterns", "^-?1$;^(?!-?1$).*"));
     ASSERT_TRUE(table->SetKey("case_patterns", "praise", std::vector<std::string>{"Great!", "Well done!", "Super!"}));
     ASSERT_TRUE(table->SetKey("case_patterns", "solved", std::vector<std::string>{"{0} <#0:level;levels#>!", "Wow; {0}"}));
     _settings.languageItems[0].language = table;

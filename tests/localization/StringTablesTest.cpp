@@ -133,6 +133,33 @@ TEST_F(StringTablesTest, EveryKeyInEveryLanguageWithMatchingPlaceholders) {
     }
 }
 
+TEST_F(StringTablesTest, CaseExpressionsExcludeEachOtherSoTheirOrderCannotChangeAForm) {
+    for (const std::string& code : LocalizationHelper::ContentLanguages()) {
+        const CaseSelection* selection = TableOf(code).Selection();
+        ASSERT_NE(selection, nullptr) << code;
+        auto single = CaseSelection::Parse(selection->Source());
+        ASSERT_TRUE(single);
+        // Each expression alone: exactly one of them matches every number.
+        std::vector<std::shared_ptr<const CaseSelection>> parts;
+        std::string source = selection->Source();
+        for (size_t start = 0; start <= source.size();) {
+            size_t end = source.find(';', start);
+            if (end == std::string::npos) end = source.size();
+            parts.push_back(CaseSelection::Parse(source.substr(start, end - start)));
+            ASSERT_TRUE(parts.back()) << code << " " << source.substr(start, end - start);
+            start = end + 1;
+        }
+        for (int n = -30; n <= 1200; ++n) {
+            const std::string text = std::to_string(n);
+            int matches = 0;
+            for (const auto& part : parts) matches += part->Select(text).has_value();
+            EXPECT_EQ(matches, 1) << code << " " << n;
+            ASSERT_TRUE(selection->Select(text).has_value()) << code << " " << n;
+            EXPECT_EQ(*selection->Select(text), static_cast<size_t>(PluralIndex(code, n < 0 ? -n : n))) << code << " " << n;
+        }
+    }
+}
+
 TEST_F(StringTablesTest, VariantListsAreClean) {
     for (const std::string& code : LocalizationHelper::ContentLanguages()) {
         for (const std::string& key : RandomKeys) {

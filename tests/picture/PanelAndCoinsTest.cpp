@@ -3,6 +3,7 @@
 #include "PictureSceneSupport.h"
 
 #include "engine/InputSystem.h"
+#include "engine/Text.h"
 #include "picture/modes/PanelClicks.h"
 #include "picture/modes/ProgressStepView.h"
 
@@ -47,6 +48,21 @@ TEST_F(PictureScene, MarkerRowIsReusedRelitAndSized) {
     EXPECT_FLOAT_EQ(view.PlaceViews()[0]->GetNode().Size().x, (580.f - 70.f) / 8);
     // Markers back from the pool come lit.
     for (auto* m : view.PlaceViews()) EXPECT_TRUE(m->IsLit());
+}
+
+TEST_F(PictureScene, AFlightShowsTheCoinsItCreditsAndClearsItAway) {
+    moneyAnim->AddCoins(12);
+    engine::Node* gain = moneyAnim->GetNode().FindChild("Gain");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->GetComponent<engine::Text>()->GetText(), "+12");
+    const float startY = gain->AnchoredPosition().y;
+    Seconds(0.6);
+    ASSERT_NE(moneyAnim->GetNode().FindChild("Gain"), nullptr);
+    EXPECT_GT(gain->AnchoredPosition().y, startY); // it rises with the coins
+    Seconds(1.5);
+    EXPECT_EQ(moneyAnim->GetNode().FindChild("Gain"), nullptr);
+    moneyAnim->AddCoins(0);
+    EXPECT_EQ(moneyAnim->GetNode().FindChild("Gain"), nullptr); // nothing paid, nothing shown
 }
 
 TEST_F(PictureScene, CoinFlightsCreditWhenTheyLandAndNeverGetLost) {

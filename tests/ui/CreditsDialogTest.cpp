@@ -18,9 +18,22 @@ TEST(CreditsText, ParagraphsRunTogetherUnderBoldHeadings) {
         {"\n\n  one\r\n\n\n\n  two  \n", "one\n\ntwo"}, // blank runs and Windows line ends
         {"  under CC-BY 4.0: https://creativecommons.org/licenses/by/4.0/ and http://x.org\n",
          "under CC-BY 4.0: creativecommons.org/licenses/by/4.0/ and x.org"}, // addresses fit the width
+        // After an address the next sentence starts its own line.
+        {"  licensed under CC-BY 4.0: https://creativecommons.org/licenses/by/4.0/\n  Taken from the package.\n",
+         "licensed under CC-BY 4.0: creativecommons.org/licenses/by/4.0/\nTaken from the package."},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CreditsDialog::Reflow(c.raw), c.flowed) << c.raw;
+
+    // Headings and the lines outside a heading's block may be put in another language; an
+    // empty answer keeps the file's text, and indented licence lines are never asked for.
+    auto german = [](const std::string& english) -> std::string {
+        if (english == "Pictures") return "Bilder";
+        if (english == "Made for the game.") return "Für das Spiel gemacht.";
+        return "";
+    };
+    EXPECT_EQ(CreditsDialog::Reflow("Title\n\nPictures\n  Twemoji graphics\n\nMade for\nthe game.\n", german),
+              "Title\n\n<b>Bilder</b>\nTwemoji graphics\n\nFür das Spiel gemacht.");
 }
 
 class CreditsFlow : public FlowHarness {

@@ -1,5 +1,6 @@
 // The settings and language dialogs on the headless game.
 #include "ui/Sounds.h"
+#include "engine/Audio.h"
 #include "e2e/FlowHarness.h"
 #include "localization/LanguageManager.h"
 
@@ -44,9 +45,23 @@ TEST_F(SettingsDialogFlow, GermanChangesTheInterfaceAndTheWordsOfTheLevels) {
     h.Seconds(0.6);
     ASSERT_NE(h.Find("Dialogs/LanguageSettingTextDialog/Content/de"), nullptr);
     EXPECT_EQ(h.TextAt("Dialogs/LanguageSettingTextDialog/Content/de/Label"), "Deutsch");
+    // The language in use is not offered; the title is its own name.
+    EXPECT_FALSE(h.Find("Dialogs/LanguageSettingTextDialog/Content/en") &&
+                 h.Find("Dialogs/LanguageSettingTextDialog/Content/en")->ActiveSelf());
+    EXPECT_EQ(h.TextAt("Dialogs/LanguageSettingTextDialog/Content/Title"), "English");
+    const size_t playedBefore = h.runtime->GetAudio().Recorded().size();
     h.Tap("Dialogs/LanguageSettingTextDialog/Content/de");
+    ASSERT_GT(h.runtime->GetAudio().Recorded().size(), playedBefore);
+    EXPECT_EQ(h.runtime->GetAudio().Recorded()[playedBefore].Name, h.Context().Sounds->SettingLanguage.front()->Name());
     h.Seconds(0.8);
     EXPECT_EQ(h.Context().LanguageManager()->CurrentLanguage(), "de");
+    // The choice plays the language sound and lays the dialog out again: German gone, English back.
+    EXPECT_EQ(h.TextAt("Dialogs/LanguageSettingTextDialog/Content/Title"), "Deutsch");
+    EXPECT_FALSE(h.Find("Dialogs/LanguageSettingTextDialog/Content/de")->ActiveSelf());
+    ASSERT_NE(h.Find("Dialogs/LanguageSettingTextDialog/Content/en"), nullptr);
+    EXPECT_TRUE(h.Find("Dialogs/LanguageSettingTextDialog/Content/en")->ActiveSelf());
+    h.Tap("Dialogs/LanguageSettingTextDialog/Content/Close");
+    h.Seconds(0.8);
     EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/Title"), "Einstellungen");
     EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/Language/Label"), "Sprache: Deutsch");
     h.Tap("Dialogs/SettingDialog/Content/Close");
