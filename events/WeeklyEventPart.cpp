@@ -226,11 +226,12 @@ void WeeklyEventPart::RefreshCard() {
         badge.Place({1, 1}, {-12, -12}, {96, 44}, {1, 1});
         timer = &ui.Label(badge, "EventTimer", "", UiBuilder::Caption, P::Surface, true);
         timer->Place({0, 0}, {0, 0}, {96, 44}, {0, 0});
+        // The mode's name runs up to the timer: the longest names ("Quebra-cabeça") need the room.
         engine::Node& modeBadge = ui.Card(face, "EventModeBadge", P::Primary, 18);
-        modeBadge.Place({0, 1}, {12, -12}, {124, 44}, {0, 1});
+        modeBadge.Place({0, 1}, {12, -12}, {168, 44}, {0, 1});
         engine::Node& mode = ui.Label(modeBadge, "EventMode", "", UiBuilder::Caption, P::Surface, true);
-        mode.Place({0, 0}, {6, 0}, {112, 44}, {0, 0});
-        mode.GetComponent<engine::Text>()->SetBestFit(true, 14);
+        mode.Place({0, 0}, {6, 0}, {156, 44}, {0, 0});
+        mode.GetComponent<engine::Text>()->SetBestFit(true, 24);
     }
     const std::string text = TimeFormatter::Format(
         _event->TimeManager().TimeLeft(),

@@ -12,6 +12,7 @@
 #include "engine/Device.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
+#include "engine/Text.h"
 #include "support/ScreenInspector.h"
 #include "ui/DialogController.h"
 
@@ -25,10 +26,12 @@ struct Stop {
     const char* Script;
 };
 const Stop Session[] = {
-    {"tutorial level", "wait 1\n"},
+    {"mode introduction", "wait 1\n"},
+    {"tutorial level", "press Game/Tutorial/Blocker 20 20\nwait 0.5\n"},
     {"solved level", "solve\nwait 3\n"},
     {"main screen", "tap Game/Continue\nwait 1\ntap Game/Header/BackAndPack/Back\nwait 1.2\n"},
-    {"progress panel", "tap Main/Row/Content/Card0/Face\nwait 1\n"},
+    // The weekly event's card leads the row; the first owned pack follows it.
+    {"progress panel", "tap Main/Row/Content/Card1/Face\nwait 1\n"},
     {"level", "tap Main/Progress/Panel/Play\nwait 1.5\n"},
     {"hint taken", "tap Game/Buttons/Hint\nwait 1\n"},
     {"settings dialog", "tap Game/Header/BackAndPack/Back\nwait 1\ntap Main/Header/TitleAndSetting/Settings\nwait 1\n"},
@@ -134,6 +137,15 @@ TEST_P(TextFitTest, EveryLabelFitsItsFrameInEveryScreenAndDialog) {
         ASSERT_EQ(walk.Run(stop.Script), "") << stop.Name;
         auto problems = walk.Inspect(false, true);
         EXPECT_TRUE(problems.empty()) << language << " " << stop.Name << ":" << Join(problems);
+    }
+    // The weekly event's card names one mode a week: every mode's name fits its badge.
+    ASSERT_EQ(walk.Run("back\nwait 1\n"), "");
+    engine::Node* badge = walk.H().runtime->Canvas().Find("Scene/Main/Row/Content/Card0/Face/EventModeBadge/EventMode");
+    ASSERT_NE(badge, nullptr);
+    for (const char* mode : {"clicks", "limitederasure", "vacuum", "cars", "grid", "cleaner", "puzzle", "puck"}) {
+        badge->GetComponent<engine::Text>()->SetText(walk.H().Context().LocaleString(std::string("event_mode_") + mode));
+        auto problems = walk.Inspect(false, true);
+        EXPECT_TRUE(problems.empty()) << language << " event mode " << mode << ":" << Join(problems);
     }
     // The failure a download can end in.
     walk.H().Dialogs().ShowErrorDialogController("error_dialog_title", "error_dialog_content");

@@ -54,12 +54,31 @@ struct Walker {
     const ScreenRules& Rules;
     engine::Node& Root;
     std::vector<std::string> Problems;
-    std::vector<engine::Node*> Buttons; // every visible button, from the first pass
+    int Order = 0; // draw order of the nodes visited so far
+    struct Drawn {
+        engine::Node* Node;
+        int Order;
+    };
+    std::vector<Drawn> Buttons; // every visible button, from the first pass
     struct Label {
         engine::Node* Node;
         engine::Rect Glyphs;
+        int Order;
     };
     std::vector<Label> Labels;
+    // Mostly opaque pictures (a dimmer, a dialog's shade): what is drawn under them is hidden.
+    struct Cover {
+        engine::Rect Bounds;
+        int Order;
+    };
+    std::vector<Cover> Covers;
+
+    bool Hidden(const Drawn& button, const Label& label) const {
+        engine::Rect b = button.Node->CanvasBounds();
+        for (const Cover& c : Covers)
+            if (c.Order > button.Order && c.Order < label.Order && Inside(b, c.Bounds)) return true;
+        return false;
+    }
 
     // The screen or the dialog a node belongs to.
     const engine::Node* Owner(const engine::Node& node) const {
@@ -78,7 +97,11 @@ struct Walker {
         constexpr float Gap = 8;
         for (const Label& label : Labels) {
             engine::Rect g{label.Glyphs.x - Gap, label.Glyphs.y, label.Glyphs.w + 2 * Gap, label.Glyphs.h};
-            for (engine::Node* button : Buttons) {
+            for (const Drawn& drawn : Buttons) {
+                engine::Node* button = drawn.Node;
+                // A label over a dimmer that hides the button (an introduction's text over the
+                // header) leaves nothing to crowd.
+                if (Hidden(drawn, label)) continue;
                 if (IsAncestor(*button, *label.Node) || IsAncestor(*label.Node, *button)) continue;
                 if (Owner(*button) != Owner(*label.Node)) continue;
                 // Inside a scrolled list or a dialog over the screen, overlaps are the list's or
@@ -93,13 +116,19 @@ struct Walker {
         }
     }
 
-    void Visit(engine::Node& node, bool inScroll) {
+    void Visit(engine::Node& node, bool inScroll, float alpha) {
         if (!node.ActiveSelf() || node.IsDestroyed()) return;
-        if (auto* group = node.GetComponent<engine::CanvasGroup>(); group && group->Alpha() <= 0.01f) return;
+        if (auto* group = node.GetComponent<engine::CanvasGroup>()) {
+            if (group->Alpha() <= 0.01f) return;
+            alpha *= group->Alpha();
+        }
         const std::string& name = node.Name();
         if (&node != &Root && name == "Pools" && node.Parent() == &Root) return;
         engine::Rect bounds = node.CanvasBounds();
-        if (node.GetComponent<engine::Button>()) Buttons.push_back(&node);
+        const int order = Order++;
+        if (node.GetComponent<engine::Button>()) Buttons.push_back({&node, order});
+        if (auto* image = node.GetComponent<engine::Image>(); image && image->GetColor().a * alpha >= 0.75f)
+            Covers.push_back({bounds, order});
         bool placed = node.GetComponent<engine::Button>() || StartsWith(name, "Tile") || StartsWith(name, "Slot") ||
                       StartsWith(name, "Card") || name == "Back";
         // Shrunk away (a tile flying off): nothing to touch.
@@ -118,7 +147,7 @@ struct Walker {
         if (auto* text = node.GetComponent<engine::Text>(); text && !text->PlainText().empty())
             CheckText(node, *text);
         bool scroll = inScroll || node.GetComponent<engine::ScrollView>() != nullptr;
-        for (auto& child : node.Children()) Visit(*child, scroll);
+        for (auto& child : node.Children()) Visit(*child, scroll, alpha);
     }
 
     void CheckText(engine::Node& node, engine::Text& text) {
@@ -130,7 +159,7 @@ struct Walker {
                                std::to_string(text.UsedFontSize()) + " units");
         if (!Rules.CheckTextFit) return;
         engine::Rect glyphs = ToCanvas(node, drawn);
-        Labels.push_back({&node, glyphs});
+        Labels.push_back({&node, glyphs, Order});
         engine::Rect frame = node.CanvasBounds();
         auto wider = [&](engine::Rect f) {
             return glyphs.x < f.x - Slack || glyphs.Max().x > f.Max().x + Slack;
@@ -161,7 +190,7 @@ struct Walker {
 
 std::vector<std::string> InspectScreen(engine::Node& sceneRoot, const ScreenRules& rules) {
     Walker walker{rules, sceneRoot, {}};
-    for (auto& child : sceneRoot.Children()) walker.Visit(*child, false);
+    for (auto& child : sceneRoot.Children()) walker.Visit(*child, false, 1.f);
     if (rules.CheckTextFit) walker.CheckCrowding();
     return walker.Problems;
 }
