@@ -97,6 +97,8 @@ SCRIPT
 cat > "$WORK/games.txt" <<'SCRIPT'
 ready
 wait 1
+press Game/Tutorial/Blocker 20 20
+wait 0.5
 solve
 wait 1.5
 tap Game/Continue
@@ -112,7 +114,7 @@ tap Dialogs/AchievementsDialog/Content/Ok
 wait 0.8
 tap Dialogs/SettingDialog/Content/Close
 wait 0.8
-tap Main/Row/Content/Card0/Face
+tap Main/Row/Content/Card1/Face
 wait 1
 tap Main/Progress/Panel/Play
 wait 1.5
