@@ -84,6 +84,19 @@ def hex_rgb(h):
 # Covers: one opaque 512 x 512 image per reveal mode, and a front image shown over it at the
 # start of a level (the same cover with the mode's badge).
 
+def tell_apart():
+    # A fine two-tone hatch over every cover: flat picture art never carries it, so open and
+    # covered parts read apart at a glance even where a picture shares the cover's hue.
+    step = 12
+    lines = []
+    for i in range(-COVER // step, 2 * COVER // step):
+        x = i * step
+        lines.append(f'<line x1="{x}" y1="0" x2="{x + COVER}" y2="{COVER}" stroke="#FFFFFF" stroke-opacity="0.30" stroke-width="3"/>')
+        lines.append(f'<line x1="{x + step / 2:.0f}" y1="0" x2="{x + step / 2 + COVER:.0f}" y2="{COVER}" stroke="#1E2340" '
+                     'stroke-opacity="0.13" stroke-width="2"/>')
+    return "".join(lines)
+
+
 def cover_clicks():
     rnd = random.Random(1)
     dots = "".join(
@@ -428,6 +441,7 @@ def main(argv):
         "Clicks": cover_clicks(), "LimitedErasure": cover_limited(), "Vacuum": cover_vacuum(),
         "Cars": cover_cars(), "Grid": cover_grid(), "Cleaner": cover_cleaner(), "Puck": cover_puck(),
     }
+    covers = {mode: body + tell_apart() for mode, body in covers.items()}
     for mode, body in covers.items():
         render(svg(COVER, COVER, body), os.path.join(out, f"cover_{mode}.png"), opaque_bg="#FFFFFF")
     write_puzzle(out)
