@@ -92,7 +92,7 @@ void PurchasedDialogController::ShowNoAdsLine(bool adsActive) {
     if (!line) {
         line = &ManagerSingletons->Ui().Label(*content, "Appodeal", ManagerSingletons->LocaleString("appodeal_purchased_dialog"),
                                                UiBuilder::Caption, ColorsPaletteController::Accent, true);
-        line->GetComponent<engine::Text>()->SetBestFit(true, 18);
+        line->GetComponent<engine::Text>()->SetBestFit(true, 24);
         line->SetActive(false);
     }
     if (line->ActiveSelf() == adsActive || !button) return;

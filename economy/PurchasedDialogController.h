@@ -23,7 +23,7 @@ public:
                IPictureLoader* cache);
     void BuyPack() { Press("ButtonOne"); }
 
-    static constexpr float NoAdsLineHeight = 48;
+    static constexpr float NoAdsLineHeight = 68; // two lines of caption text
     static constexpr float NoAdsLineGap = 12;
 
     // Shows or hides the no-ads line, moving the price button and sizing the card to match.

@@ -19,13 +19,13 @@ EventPromotionView& EventPromotionView::Build(engine::Node& panel, UiBuilder& ui
     engine::Node& title = ui.Label(root, "Title", "", UiBuilder::Body, P::Surface, true);
     title.Place({0, 1}, {24, -8}, {330, 48}, {0, 1});
     title.GetComponent<engine::Text>()->SetAlignment(engine::Text::HAlign::Left);
-    title.GetComponent<engine::Text>()->SetBestFit(true, 22);
+    title.GetComponent<engine::Text>()->SetBestFit(true, 24);
     view._title = title.GetComponent<engine::Text>();
 
     engine::Node& mode = ui.Label(root, "Mode", "", UiBuilder::Caption, P::Surface, false);
     mode.Place({0, 0}, {24, 10}, {330, 44}, {0, 0});
     mode.GetComponent<engine::Text>()->SetAlignment(engine::Text::HAlign::Left);
-    mode.GetComponent<engine::Text>()->SetBestFit(true, 20);
+    mode.GetComponent<engine::Text>()->SetBestFit(true, 24);
     view._mode = mode.GetComponent<engine::Text>();
 
     engine::Node& timerBack = ui.Card(root, "TimerBack", P::Surface, 18);
@@ -33,7 +33,7 @@ EventPromotionView& EventPromotionView::Build(engine::Node& panel, UiBuilder& ui
     // The timer sits on its back, drawn after it.
     engine::Node& timer = ui.Label(root, "Timer", "", UiBuilder::Body, P::PrimaryDark, true);
     timer.Place({1, 0.5f}, {-22, 0}, {208, 80}, {1, 0.5f});
-    timer.GetComponent<engine::Text>()->SetBestFit(true, 20);
+    timer.GetComponent<engine::Text>()->SetBestFit(true, 24);
     view._timer = timer.GetComponent<engine::Text>();
 
     root.SetLocalScale(0);

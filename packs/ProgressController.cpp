@@ -45,7 +45,7 @@ ProgressController& ProgressController::Build(engine::Node& screen, UiBuilder& u
     ui.ShadowFor(offer, 20);
     engine::Node& offerLabel = ui.Label(offer, "Label", "", UiBuilder::Body, P::Surface, true);
     offerLabel.Place({0, 0}, {10, 0}, {280, 60}, {0, 0});
-    offerLabel.GetComponent<engine::Text>()->SetBestFit(true, 20);
+    offerLabel.GetComponent<engine::Text>()->SetBestFit(true, 24);
     offer.SetActive(false);
     panel.OfferTag = &offer;
 
