@@ -10,6 +10,7 @@
 #include "config/RemoteConfig.h"
 #include "economy/MoneyAnimView.h"
 #include "engine/Files.h"
+#include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
 #include "engine/Text.h"
 #include "events/EventProgressView.h"
@@ -153,6 +154,12 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
                 if (_stageRewards) _stageRewards->SetTable(remote->EventReward());
                 if (_event) _event->CheckRemoteConfig(remote->EventConfig());
             });
+        // Back from the background, the countdowns say how much is left now.
+        _subscriptions += ctx.Runtime().OnPause.Subscribe([this](bool background) {
+            if (background) return;
+            RefreshCard();
+            RefreshPromotion();
+        });
         if (::LanguageManager* languages = ctx.LanguageManager())
             _subscriptions += languages->OnCurrentLanguageChange.Subscribe([this] {
                 RefreshCard();

@@ -266,6 +266,13 @@ TEST_F(EventWeeksTest, WeeksOfThePacksThenAMixedWeek) {
     EXPECT_EQ(H.TextAt(promotion + "/Timer"), "2d 17h") << "written once a minute";
     H.Seconds(31);
     EXPECT_EQ(H.TextAt(promotion + "/Timer"), "2d 16h");
+    // Back from the background, both countdowns are written at once.
+    Script("set clock +2d\n");
+    H.runtime->SetPaused(true);
+    H.runtime->SetPaused(false);
+    H.Step();
+    EXPECT_EQ(H.TextAt(promotion + "/Timer"), "16h 58min");
+    EXPECT_EQ(H.TextAt("Main/Row/Content/Card0/Face/EventBadge/EventTimer"), "16h");
     // Another pack's panel hides the event's views again and brings the picture back.
     H.Tap("Main/Header/BackAndPack/Back");
     H.Seconds(1);
