@@ -20,12 +20,14 @@ EventPromotionView& EventPromotionView::Build(engine::Node& panel, UiBuilder& ui
     title.Place({0, 1}, {24, -8}, {330, 48}, {0, 1});
     title.GetComponent<engine::Text>()->SetAlignment(engine::Text::HAlign::Left);
     title.GetComponent<engine::Text>()->SetBestFit(true, 24);
+    title.GetComponent<engine::Text>()->SetWrap(false);
     view._title = title.GetComponent<engine::Text>();
 
     engine::Node& mode = ui.Label(root, "Mode", "", UiBuilder::Caption, P::Surface, false);
     mode.Place({0, 0}, {24, 10}, {330, 44}, {0, 0});
     mode.GetComponent<engine::Text>()->SetAlignment(engine::Text::HAlign::Left);
     mode.GetComponent<engine::Text>()->SetBestFit(true, 24);
+    mode.GetComponent<engine::Text>()->SetWrap(false);
     view._mode = mode.GetComponent<engine::Text>();
 
     engine::Node& timerBack = ui.Card(root, "TimerBack", P::Surface, 18);
@@ -34,6 +36,7 @@ EventPromotionView& EventPromotionView::Build(engine::Node& panel, UiBuilder& ui
     engine::Node& timer = ui.Label(root, "Timer", "", UiBuilder::Body, P::PrimaryDark, true);
     timer.Place({1, 0.5f}, {-22, 0}, {208, 80}, {1, 0.5f});
     timer.GetComponent<engine::Text>()->SetBestFit(true, 24);
+    timer.GetComponent<engine::Text>()->SetWrap(false);
     view._timer = timer.GetComponent<engine::Text>();
 
     root.SetLocalScale(0);

@@ -46,6 +46,7 @@ ProgressController& ProgressController::Build(engine::Node& screen, UiBuilder& u
     engine::Node& offerLabel = ui.Label(offer, "Label", "", UiBuilder::Body, P::Surface, true);
     offerLabel.Place({0, 0}, {10, 0}, {280, 60}, {0, 0});
     offerLabel.GetComponent<engine::Text>()->SetBestFit(true, 24);
+    offerLabel.GetComponent<engine::Text>()->SetWrap(false);
     offer.SetActive(false);
     panel.OfferTag = &offer;
 

@@ -17,11 +17,13 @@
 #include "engine/Json.h"
 #include "engine/ScriptRunner.h"
 #include "engine/ScrollView.h"
+#include "engine/Text.h"
 #include "engine/ZipWriter.h"
 #include "events/WeeklyEventController.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreenBuilder.h"
+#include "localization/LanguageManager.h"
 #include "model/Setting.h"
 #include "packs/MainController.h"
 #include "packs/Pack.h"
@@ -32,6 +34,7 @@
 #include "persistence/SaveManager.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
 #include "support/LocalHttpServer.h"
+#include "support/ScreenInspector.h"
 #include "ui/ScreensControllers.h"
 
 namespace {
@@ -411,5 +414,38 @@ TEST_F(EventWeeksTest, TheDebugWeekMovesTheEventOnAndOffStartsItOver) {
     runner.LoadText("set event.week soon\n");
     H.RunUntil([&runner] { return !runner.Tick(); }, 5);
     EXPECT_NE(runner.Error().find("event.week takes on, next or off"), std::string::npos);
+}
+} // namespace
+
+namespace {
+// The event panel's texts fit their frames at the minimum text size in every language, with
+// the longest mode name of each.
+TEST_F(EventWeeksTest, TheEventPanelsTextsFitInEveryLanguage) {
+    Start();
+    DownloadWeek();
+    for (const char* language : {"en", "ru", "de", "fr", "es", "it", "pt"}) {
+        H.Context().LanguageManager()->SetCurrentLanguage(language);
+        H.Seconds(0.3);
+        TapEventCard();
+        ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
+        H.Seconds(1);
+        for (const char* mode : {"clicks", "limitederasure", "vacuum", "cars", "grid", "cleaner", "puzzle", "puck"}) {
+            const std::string name = H.Context().LocaleString(std::string("event_mode_") + mode);
+            H.Find("Main/Progress/Panel/EventPromotion/Mode")
+                ->GetComponent<engine::Text>()
+                ->SetText(H.Context().LocaleStringParam("event_promo_mode", name));
+            H.runtime->Render();
+            glimmo_test::ScreenRules rules;
+            rules.Screen = {0, 0, H.runtime->CanvasSize().x, H.runtime->CanvasSize().y};
+            rules.Safe = rules.Screen;
+            rules.CheckPlaces = false;
+            std::vector<std::string> problems;
+            for (const char* view : {"Main/Progress/Panel/EventPromotion", "Main/Progress/Panel/EventProgress"})
+                for (const std::string& p : glimmo_test::InspectScreen(*H.Find(view), rules)) problems.push_back(p);
+            EXPECT_TRUE(problems.empty()) << language << " " << mode << ": " << problems.front();
+        }
+        H.Tap("Main/Header/BackAndPack/Back");
+        H.Seconds(1);
+    }
 }
 } // namespace
