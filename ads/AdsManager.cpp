@@ -107,13 +107,19 @@ void AdsManager::AddExtraData(const std::string& key, const std::string& value) 
     _extraData.SetExtraData(key, value);
     for (FullscreenAdProvider* p : {_interstitial.get(), _rewarded.get()})
         if (p) p->CustomData = _extraData.GetExtraData();
-    engine::Log::Write(Tag, "ExtraData=" + _extraData.GetExtraData());
+    engine::Log::Write(Tag, "ExtraData=" + _extraData.GetExtraData() + "; UserId=" + _userId);
 }
 
 void AdsManager::SetVideoShop(std::unique_ptr<VideoAdShopService> shop) { _videoShop = std::move(shop); }
 
 void AdsManager::UpdateNoAds() {
-    if (_banner && _banner->IsBannerShow()) _banner->HideBanner();
+    // Ads are off for good: the banner goes, and the SDK's banner with it.
+    if (_banner) _banner->Destroy();
+}
+
+void AdsManager::SetUserId(const std::string& userId) {
+    _userId = userId;
+    if (_service) _service->SetUserId(userId);
 }
 
 bool AdsManager::Show(const std::string& placement, std::function<void()> success, std::function<void()> failed) {

@@ -63,6 +63,9 @@ public:
     int ShowCount() const { return _showCount; }
 
     void AddExtraData(const std::string& key, const std::string& value);
+    // Remembers the player's id and gives it to the SDK.
+    void SetUserId(const std::string& userId);
+    const std::string& UserId() const { return _userId; }
     AdStateHelper& StateHelper() { return *_stateHelper; }
     AdBannerController* Banner() const { return _banner.get(); }
     FullscreenAdProvider* Provider(AdTypes type) const;
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<AdBannerController> _banner;
     std::unique_ptr<VideoAdShopService> _videoShop;
     OneStringExtraDataProvider _extraData;
+    std::string _userId;
     bool _providersBuilt = false;
     bool _showing = false;
     int _showCount = 0;

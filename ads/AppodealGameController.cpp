@@ -24,6 +24,7 @@ void AppodealGameController::Bind(AdsManager& ads, engine::Event<>& levelStarted
 
 void AppodealGameController::SetBody(engine::Node& screen, const std::vector<std::string>& areaNames) {
     _body.clear();
+    _lifted = false;
     for (const std::string& name : areaNames)
         if (engine::Node* area = screen.FindChild(name)) _body.push_back({area, area->AnchoredPosition(), area->SizeDelta()});
     if (AdBannerController* banner = _ads ? _ads->Banner() : nullptr) Lift(banner->IsShown());
@@ -38,7 +39,15 @@ float AppodealGameController::BannerHeight() const {
 }
 
 void AppodealGameController::Lift(bool lifted) {
-    if (_body.empty()) return;
+    if (_body.empty() || lifted == _lifted) return;
+    // The rest places are read as the lift starts: the safe area (or a new screen shape) may
+    // have moved the areas since they were handed over.
+    if (lifted)
+        for (Area& a : _body) {
+            a.Position = a.Node->AnchoredPosition();
+            a.Size = a.Node->SizeDelta();
+        }
+    _lifted = lifted;
     // The body runs from its highest area's top to its lowest area's bottom (y down from the
     // screen's top); lifted, it keeps its top and ends above the banner with the same gap.
     float top = 1e9f, bottom = 0;

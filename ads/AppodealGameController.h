@@ -29,6 +29,7 @@ private:
         engine::Vec2 Size;
     };
     std::vector<Area> _body;
+    bool _lifted = false;
 
     AdsManager* _ads = nullptr;
     engine::Subscriptions _subs;

@@ -117,6 +117,7 @@ void ConsentDialogController::OnConfirm(bool on) {
 }
 
 void ConsentDialogController::OnClickUrl(const std::string& address) {
+    if (address.empty()) return;
     if (OpenUrl) OpenUrl(address);
     else engine::Device::OpenUrl(address);
 }

@@ -28,8 +28,10 @@ public:
     // The notice's texts in a language, read from the content folder's string table.
     static std::map<std::string, std::string> Texts(const std::string& language);
 
-    std::string PrivacyUrl = "https://glimmo.example/privacy";
-    std::string TermsUrl = "https://glimmo.example/terms";
+    // The addresses of the privacy texts (the settings file's privacy_policy_url and
+    // terms_url); a link without an address does nothing.
+    std::string PrivacyUrl;
+    std::string TermsUrl;
     std::function<void(const std::string& address)> OpenUrl;
 
     void Show();

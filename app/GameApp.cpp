@@ -22,6 +22,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
+#include "events/WeeklyEventPart.h"
 #include "gameplay/GameController.h"
 #include "persistence/SaveManager.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
@@ -211,6 +212,7 @@ void GameApp::RegisterScriptCommands(engine::ScriptRunner& runner) {
     for (const std::string& name : LocalPlatform::SettingNames())
         runner.AddSetter(name, [this, name](const std::string& value) { return _services.LocalHandles.Set(name, value); });
     GameController::RegisterScriptCommands(runner); // solve, type
+    WeeklyEventPart::RegisterScriptCommands(runner);  // set event.week
     // "set clock 2026-12-21T10:00[:SS]": local time from now on, running on with the frames.
     runner.AddSetter("clock", [this](const std::string& value) -> std::string {
         // "+7d", "+5h", "+30m", "+45s": that much later than the game's time now.

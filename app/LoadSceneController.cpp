@@ -158,12 +158,15 @@ void LoadSceneController::DefaultPrivacy(std::function<void()> done) {
         engine::Node* screen = &GetNode();
         std::weak_ptr<void> life = screen->Lifetime();
         const std::string language = s.SaveManager->CurrentLanguage();
-        wiring.Notice = [screen, life, language](std::function<void(bool)> closed) {
+        const std::string privacyUrl = s.Settings.PrivacyPolicyUrl, termsUrl = s.Settings.TermsUrl;
+        wiring.Notice = [screen, life, language, privacyUrl, termsUrl](std::function<void(bool)> closed) {
             if (life.expired() || screen->IsDestroyed()) {
                 closed(false); // the loading screen has gone: no answer, no consent
                 return;
             }
             ConsentDialogController& notice = ConsentDialogController::Create(*screen, ConsentDialogController::Texts(language));
+            notice.PrivacyUrl = privacyUrl;
+            notice.TermsUrl = termsUrl;
             notice.GetAwaiter(std::move(closed));
             notice.Show();
         };

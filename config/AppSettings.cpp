@@ -40,6 +40,8 @@ bool AppSettings::LoadText(const std::string& text, std::string* error) {
             next.AdRewardGraceSeconds = v.get<double>();
         else if (key == "ad_show_timeout_seconds" && v.is_number() && v.get<double>() > 0)
             next.AdShowTimeoutSeconds = v.get<double>();
+        else if (key == "privacy_policy_url" && v.is_string()) next.PrivacyPolicyUrl = v.get<std::string>();
+        else if (key == "terms_url" && v.is_string()) next.TermsUrl = v.get<std::string>();
         else if (key == "analytics_key" && v.is_string()) next.AnalyticsKey = v.get<std::string>();
         else if (key == "store_url" && v.is_string()) next.StoreUrl = v.get<std::string>();
         else if (key == "cloud_dir" && v.is_string()) next.CloudDir = v.get<std::string>();

@@ -18,6 +18,9 @@ struct AppSettings {
     std::string AdUnitBanner, AdUnitInterstitial, AdUnitRewarded;
     double AdRewardGraceSeconds = 2; // a rewarded video's reward may come this late after the hide
     double AdShowTimeoutSeconds = 10; // longest wait for an ad to come on screen (or to load, x3)
+    // The privacy texts the game's privacy notice links to.
+    std::string PrivacyPolicyUrl = "https://glimmo.example/privacy";
+    std::string TermsUrl = "https://glimmo.example/terms";
     std::string AnalyticsKey;
     std::string StoreUrl;
     // The games-service stand-in's cloud folder; empty: "cloud" inside the data folder. Two

@@ -45,7 +45,14 @@ void CoinStore::Install(ManagerSingletons& context) {
     deps.Prefs = services.Prefs.get();
     deps.Save = context.SaveManager();
     deps.Money = context.Money();
-    deps.TopResultStore = [dialogs]() -> ResultStore* { return dialogs ? dialogs->GetTopDialog<ResultStore>() : nullptr; };
+    // The dialog on top hears the store: itself when it is a ResultStore, else a component of
+    // its node that is one (the stuck dialog's).
+    deps.TopResultStore = [dialogs]() -> ResultStore* {
+        if (!dialogs) return nullptr;
+        if (auto* own = dialogs->GetTopDialog<ResultStore>()) return own;
+        Dialog* top = dialogs->TopDialog();
+        return top ? top->GetNode().GetComponent<ResultStore>() : nullptr;
+    };
     ManagerSingletons* owner = &context;
     deps.ShowReceived = [dialogs, owner](int coins) {
         if (!dialogs) return;
@@ -123,3 +130,12 @@ void CoinStore::ShowOffer(std::function<void()> onSuccess, std::function<void()>
 }
 
 bool CoinStore::OnLevelStart(bool isTutorialPack) { return _promo && _promo->OnLevelStart(isTutorialPack); }
+
+bool CoinStore::IsOfferLive() const { return _promo && _promo->IsActionAvailable(); }
+
+void CoinStore::ShowLiveOffer() {
+    DialogController* dialogs = _context ? _context->DialogController : nullptr;
+    if (!dialogs || !_purchases || !IsOfferLive() || !_promo->State().CurrentAction) return;
+    PromoDialogViewModel model = _promo->ModelOf(*_promo->State().CurrentAction);
+    if (model.Item) PromoDialog::Open(*dialogs, *_purchases, model, {}, {});
+}

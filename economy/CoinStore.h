@@ -27,6 +27,8 @@ public:
 
     void ShowOffer(std::function<void()> onSuccess, std::function<void()> onClose) override;
     bool OnLevelStart(bool isTutorialPack) override;
+    bool IsOfferLive() const override;
+    void ShowLiveOffer() override;
 
 private:
     void Install(ManagerSingletons& context);

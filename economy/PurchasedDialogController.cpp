@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "engine/Image.h"
+#include "engine/Text.h"
+#include "persistence/SaveManager.h"
+#include "ui/Sounds.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/DialogFrame.h"
 #include "ui/IPictureLoader.h"
@@ -21,7 +24,7 @@ DialogController::DialogTemplate PurchasedDialogController::Template(::ManagerSi
 std::string PurchasedDialogController::PriceLabel(int price) const {
     if (price <= 0) return ManagerSingletons->LocaleString("buy_button_free");
     std::string text = ManagerSingletons->LocaleString("buy_button");
-    const std::string amount = std::to_string(price) + " <sprite=coin>";
+    const std::string amount = "<color=#FFD100>" + std::to_string(price) + "</color> <sprite=coin>";
     if (auto at = text.find("{0}"); at != std::string::npos)
         text.replace(at, 3, amount);
     else
@@ -70,13 +73,37 @@ void PurchasedDialogController::SetUp(const std::string& title, const std::strin
     auto buy = [this, buyPack = std::move(buyPack)] {
         if (IsClosing()) return;
         SequenceInterrupter.ButtonInPressed([this, buyPack] {
+            if (ManagerSingletons->Sounds) ManagerSingletons->Sounds->BuyOnClick();
             CloseAndAction({});
             if (buyPack) buyPack();
         });
     };
     PlainDialog::SetUp(title, description,
-                       {{"ButtonOne", PriceLabel(price), ColorsPaletteController::Accent, std::move(buy), false}},
+                       {{"ButtonOne", PriceLabel(price), ColorsPaletteController::Accent, std::move(buy), false, false}},
                        std::move(close), picture);
+    ShowNoAdsLine(ManagerSingletons->SaveManager() && ManagerSingletons->SaveManager()->ActivityAppodeal());
+}
+
+void PurchasedDialogController::ShowNoAdsLine(bool adsActive) {
+    engine::Node* content = ContentElement;
+    if (!content) return;
+    engine::Node* button = content->FindChild("ButtonOne");
+    engine::Node* line = content->FindChild("Appodeal");
+    if (!line) {
+        line = &ManagerSingletons->Ui().Label(*content, "Appodeal", ManagerSingletons->LocaleString("appodeal_purchased_dialog"),
+                                               UiBuilder::Caption, ColorsPaletteController::Accent, true);
+        line->GetComponent<engine::Text>()->SetBestFit(true, 24);
+        line->SetActive(false);
+    }
+    if (line->ActiveSelf() == adsActive || !button) return;
+    // The line goes between the picture and the price button; the card grows by its height.
+    const float shift = (adsActive ? 1.f : -1.f) * (NoAdsLineHeight + NoAdsLineGap);
+    const engine::Vec2 at = button->AnchoredPosition();
+    line->Place({0.5f, 1}, {0, at.y + (adsActive ? 0.f : -shift)}, {540, NoAdsLineHeight}, {0.5f, 1});
+    button->SetAnchoredPosition({at.x, at.y - shift});
+    const engine::Vec2 size = content->Size();
+    content->SetSize({size.x, size.y + shift});
+    line->SetActive(adsActive);
 }
 
 PurchasedDialogController& PurchasedDialogController::Open(DialogController& dialogs, IPictureLoader* cache,

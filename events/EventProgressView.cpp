@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Image.h"
+#include "engine/NodeTweens.h"
+#include "engine/Tween.h"
 #include "engine/Text.h"
 #include "ui/ColorsPaletteController.h"
 #include "ui/UiBuilder.h"
@@ -15,7 +17,8 @@ constexpr int MaxShown = 4;
 
 EventProgressView& EventProgressView::Build(engine::Node& panel, UiBuilder& ui) {
     engine::Node& root = ui.Card(panel, "EventProgress", P::Background, 30);
-    root.Place({0.5f, 1}, {0, -28}, {600, 380}, {0.5f, 1});
+    // Below the event's promotion block (EventPromotionView), in the promotion picture's place.
+    root.Place({0.5f, 1}, {0, -152}, {600, 350}, {0.5f, 1});
     auto& view = root.AddComponent<EventProgressView>();
     view._panel = &panel;
 
@@ -33,7 +36,7 @@ EventProgressView& EventProgressView::Build(engine::Node& panel, UiBuilder& ui) 
         std::string name = "Milestone";
         name.append(std::to_string(i));
         engine::Node& row = ui.Card(root, name, P::Surface, 18);
-        row.Place({0.5f, 1}, {0, -140.f - i * 58.f}, {520, 50}, {0.5f, 1});
+        row.Place({0.5f, 1}, {0, -136.f - i * 52.f}, {520, 46}, {0.5f, 1});
         Milestone m;
         m.Root = &row;
         engine::Node& level = ui.Label(row, "Level", "", UiBuilder::Caption, P::TextDark, true);
@@ -50,6 +53,10 @@ EventProgressView& EventProgressView::Build(engine::Node& panel, UiBuilder& ui) 
         row.SetActive(false);
         view._milestones.push_back(m);
     }
+    // The view's own bar and count stand in for the pack's levels strip, which it covers.
+    for (const char* name : {"PromoBack", "Promo", "Level", "Segments"})
+        if (engine::Node* n = panel.FindChild(name)) view._covered.push_back(n);
+    root.SetLocalScale(0);
     root.SetActive(false);
     return view;
 }
@@ -79,15 +86,46 @@ void EventProgressView::UpdateView(int solved) {
     std::string current = std::to_string(l);
     current.append("/").append(std::to_string(Levels));
     if (_current) _current->SetText(current);
-    for (size_t i = 0; i < _levels.size(); ++i) _milestones[i].Done->SetActive(_levels[i] < l);
+    for (size_t i = 0; i < _levels.size(); ++i) {
+        engine::Node& done = *_milestones[i].Done;
+        auto* image = done.GetComponent<engine::Image>();
+        const bool reached = _levels[i] < l;
+        if (!image) {
+            done.SetActive(reached);
+            continue;
+        }
+        engine::tw::Kill(done);
+        if (reached && !done.ActiveSelf()) {
+            engine::Color clear = image->GetColor();
+            clear.a = 0;
+            image->SetColor(clear);
+            done.SetActive(true);
+        }
+        if (!done.ActiveSelf()) continue;
+        engine::tw::Fade(*image, reached ? 1.f : 0.f, AnimationTime)->OnComplete([&done, reached] {
+            if (!reached) done.SetActive(false);
+        });
+    }
+}
+
+void EventProgressView::KillAnimations() {
+    engine::tw::Kill(GetNode());
+    for (engine::Node* n : _covered) engine::tw::Kill(*n);
+    if (_promotion) engine::tw::Kill(*_promotion);
 }
 
 void EventProgressView::Show(bool shown) {
-    GetNode().SetActive(shown);
-    // The view takes the promotion picture's place.
-    if (_panel)
-        for (const char* name : {"PromoBack", "Promo"})
-            if (engine::Node* n = _panel->FindChild(name)) n->SetActive(!shown);
+    if (shown == _shown) return;
+    _shown = shown;
+    KillAnimations();
+    engine::Node& view = GetNode();
+    const float t = AnimationTime;
+    if (shown) view.SetActive(true);
+    engine::tw::Scale(view, shown ? 1.f : 0.f, t)->OnComplete([&view, shown] {
+        if (!shown) view.SetActive(false);
+    });
+    for (engine::Node* n : _covered) engine::tw::Scale(*n, shown ? 0.f : 1.f, t);
+    if (_promotion) engine::tw::Scale(*_promotion, shown ? 1.f : 0.f, t);
 }
 
-bool EventProgressView::IsShown() const { return GetNode().ActiveSelf(); }
+bool EventProgressView::IsShown() const { return _shown; }

@@ -2,7 +2,11 @@
 // The event pack's milestones on its progress panel ("Main/Progress/Panel/EventProgress"): a bar
 // of the solved levels out of 101 ("Bar/Fill", "Current" reads "L/101") and up to four
 // milestones ("Milestone{i}" with "Level", "Reward" and the "Done" mark, shown once that many
-// levels are solved). It takes the place of the panel's promotion picture while it shows.
+// levels are solved). It takes the place of the panel's promotion picture and levels strip
+// while it shows: showing shrinks the picture and the strip ("Level", "Segments") to nothing,
+// grows the event's promotion block (EventPromotionView) to full size above it and grows the
+// view itself, all over AnimationTime; hiding runs the same backwards, stopping whatever of it still runs. The done
+// marks fade in and out as the level moves past them.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +23,9 @@ class EventProgressView : public engine::Component {
 public:
     static constexpr int Levels = 101;
 
+    // Scene values.
+    float AnimationTime = 0.25f;
+
     // Builds the view, hidden, inside the progress panel.
     static EventProgressView& Build(engine::Node& panel, UiBuilder& ui);
 
@@ -28,6 +35,9 @@ public:
     void UpdateView(int solved);
     void Show(bool shown);
     bool IsShown() const;
+    // The block that grows in beside the view (the event's promotion).
+    void SetPromotionBlock(engine::Node* block) { _promotion = block; }
+
 
 private:
     struct Milestone {
@@ -37,7 +47,12 @@ private:
         engine::Node* Done = nullptr;
         int LevelNumber = 0;
     };
+    void KillAnimations();
+
     engine::Node* _panel = nullptr;
+    engine::Node* _promotion = nullptr;
+    std::vector<engine::Node*> _covered;
+    bool _shown = false;
     engine::Image* _fill = nullptr;
     engine::Text* _current = nullptr;
     std::vector<Milestone> _milestones;

@@ -102,6 +102,26 @@ void WeeklyEventController::CheckNextLoading(const std::string& packId) {
     _save.SetEventUsedPacks(used);
 }
 
+void WeeklyEventController::EnableDebugWeek() {
+    _time.EnableDebugMode();
+    engine::Log::Write(Tag, "debug week on");
+}
+
+void WeeklyEventController::NextDebugWeek() {
+    _time.NextDebugWeek();
+    engine::Log::Write(Tag, "debug week moved on");
+}
+
+void WeeklyEventController::DisableDebugWeek() {
+    _time.DisableDebugMode();
+    const DateTime lastWeek = WeeklyEventTimeManager::WeekStart(_time.CurrentTime().AddDays(-7));
+    _save.SetPackUpdateDate(lastWeek);
+    _save.SetPackRandUpdateDate(lastWeek);
+    _save.SetEventUsedPacks({});
+    engine::Log::Write(Tag, "debug week off");
+    SetupPack();
+}
+
 // --- installing ------------------------------------------------------------------------
 
 void WeeklyEventController::Show(const Pack::Info& info, bool notLoad) {

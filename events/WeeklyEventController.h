@@ -55,6 +55,13 @@ public:
     // A pack download finished.
     void CheckNextLoading(const std::string& packId);
 
+    // The developer's debug week (see WeeklyEventTimeManager): on, one more week, and off.
+    // Off records the week of seven days ago as both weeks, forgets the used packs and sets
+    // the event up again, so the rotation starts over from the configuration's first pack.
+    void EnableDebugWeek();
+    void NextDebugWeek();
+    void DisableDebugWeek();
+
     bool IsEventPack(const std::string& packId) const { return _loader.ContainsPack(packId); }
     // Level n of a mixed week: its source pack, and the level read from that pack, renumbered n.
     std::optional<std::string> GetRandomPackId(int levelNumber) const;

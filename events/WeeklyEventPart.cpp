@@ -10,8 +10,11 @@
 #include "config/RemoteConfig.h"
 #include "economy/MoneyAnimView.h"
 #include "engine/Files.h"
+#include "engine/Runtime.h"
+#include "engine/ScriptRunner.h"
 #include "engine/Text.h"
 #include "events/EventProgressView.h"
+#include "events/EventPromotionView.h"
 #include "events/StageRewardController.h"
 #include "events/TimeFormatter.h"
 #include "events/WeeklyEventController.h"
@@ -25,6 +28,7 @@
 #include "packs/PackManager.h"
 #include "packs/PacksManager.h"
 #include "packs/PackView.h"
+#include "packs/ProgressController.h"
 #include "packs/ScrollPackController.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
@@ -49,6 +53,20 @@ WeeklyEventPart* WeeklyEventPart::Current() { return g_current; }
 
 WeeklyEventPart::~WeeklyEventPart() {
     if (g_current == this) g_current = nullptr;
+}
+
+void WeeklyEventPart::RegisterScriptCommands(engine::ScriptRunner& runner) {
+    runner.AddSetter("event.week", [](const std::string& value) -> std::string {
+        WeeklyEventPart* part = Current();
+        if (!part || !part->_event) return "the weekly event is not up yet";
+        if (value == "on") part->_event->EnableDebugWeek();
+        else if (value == "next") part->_event->NextDebugWeek();
+        else if (value == "off") part->_event->DisableDebugWeek();
+        else return "event.week takes on, next or off";
+        part->RefreshCard();
+        part->RefreshPromotion();
+        return "";
+    });
 }
 
 GamePart WeeklyEventPart::Part() {
@@ -94,10 +112,23 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
                                                                                "weeklyConfigTemp.json"))
                                    .value_or("");
         _event = std::make_unique<WeeklyEventController>(std::move(options));
-        _event->OnInstalled = [this] { RefreshCard(); };
+        _event->OnInstalled = [this] {
+            RefreshCard();
+            RefreshPromotion();
+        };
         if (engine::Node* panel = _main->GetNode().Find("Progress/Panel")) {
             _progress = &EventProgressView::Build(*panel, ctx.Ui());
             _progress->SetMilestones(_stageRewards->Milestones(), ctx.LocaleString("level_text"));
+            _promotion = &EventPromotionView::Build(*panel, ctx.Ui(), ctx);
+            WeeklyEventController* event = _event.get();
+            _promotion->TimeLeft = [event] { return event->TimeManager().TimeLeft(); };
+            _promotion->ModeKey = [event] { return ModeKey(event->EventMode()); };
+            _progress->SetPromotionBlock(&_promotion->GetNode());
+            // A closing panel takes the event's views with it.
+            if (auto* panelController = panel->GetComponentInParent<ProgressController>())
+                _subscriptions += panelController->OnOwnPackClick.Subscribe([this](Pack* pack) {
+                    if (!pack) ShowProgress(false);
+                });
         }
         if (PackManager* downloads = _main->Downloads())
             _subscriptions += downloads->OnLoadDone.Subscribe([this](const std::string& id) {
@@ -123,8 +154,17 @@ void WeeklyEventPart::Bind(ManagerSingletons& context, MainController& main, Gam
                 if (_stageRewards) _stageRewards->SetTable(remote->EventReward());
                 if (_event) _event->CheckRemoteConfig(remote->EventConfig());
             });
+        // Back from the background, the countdowns say how much is left now.
+        _subscriptions += ctx.Runtime().OnPause.Subscribe([this](bool background) {
+            if (background) return;
+            RefreshCard();
+            RefreshPromotion();
+        });
         if (::LanguageManager* languages = ctx.LanguageManager())
-            _subscriptions += languages->OnCurrentLanguageChange.Subscribe([this] { RefreshCard(); });
+            _subscriptions += languages->OnCurrentLanguageChange.Subscribe([this] {
+                RefreshCard();
+                RefreshPromotion();
+            });
         if (_flow) {
             GameController* flowPtr = _flow;
             ::ManagerSingletons* ctxPtr = &ctx;
@@ -241,6 +281,10 @@ void WeeklyEventPart::RefreshCard() {
     if (auto* label = timer->GetComponent<engine::Text>()) label->SetText(text);
     if (engine::Node* mode = face.Find("EventModeBadge/EventMode"))
         if (auto* label = mode->GetComponent<engine::Text>()) label->SetText(ctx.LocaleString(ModeKey(_event->EventMode())));
+}
+
+void WeeklyEventPart::RefreshPromotion() {
+    if (_promotion) _promotion->Refresh();
 }
 
 void WeeklyEventPart::Update(const engine::FrameTime& time) {

@@ -7,7 +7,7 @@
 // pack is the event's, in which mode and from which plan it plays, pays stage bonuses when a
 // level is solved (credited at once; the coin flight only shows them) and lets the praise
 // banner show the stage-bonus cheer. The event card's progress panel shows the milestones
-// (EventProgressView).
+// (EventProgressView) and the week's promotion with its time left (EventPromotionView).
 #include <memory>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "ui/GamePart.h"
 
 class EventProgressView;
+class EventPromotionView;
 class GameController;
 class GameScreenBuilder;
 class MainController;
@@ -24,6 +25,9 @@ class ManagerSingletons;
 class MoneyAnimView;
 class StageRewardController;
 class WeeklyEventController;
+namespace engine {
+class ScriptRunner;
+}
 
 class WeeklyEventPart : public engine::Component {
 public:
@@ -35,9 +39,13 @@ public:
     StageRewardController* StageRewards() const { return _stageRewards.get(); }
     // The running game's part, or null.
     static WeeklyEventPart* Current();
+    // "set event.week on|next|off": the developer's debug week, from a script.
+    static void RegisterScriptCommands(engine::ScriptRunner& runner);
 
     // Refreshes the card's countdown and mode texts now.
     void RefreshCard();
+    // Refreshes the promotion block of the event card's progress panel now.
+    void RefreshPromotion();
     void Update(const engine::FrameTime& time) override;
 
 private:
@@ -53,6 +61,7 @@ private:
     std::unique_ptr<WeeklyEventController> _event;
     std::unique_ptr<StageRewardController> _stageRewards;
     EventProgressView* _progress = nullptr;
+    EventPromotionView* _promotion = nullptr;
     std::vector<LoadEventJson::PackInfo> _refreshQueue;
     double _nextRefresh = 1;
     engine::Subscriptions _subscriptions;

@@ -22,3 +22,22 @@ TimeSpan WeeklyEventTimeManager::TimeLeft() const {
     if (left < TimeSpan::Zero()) left = WeekStart(now).AddDays(7) - now;
     return left;
 }
+
+namespace {
+const TimeSpan DebugStep = TimeSpan::FromDays(7) + TimeSpan::FromMinutes(1);
+}
+
+void WeeklyEventTimeManager::EnableDebugMode() {
+    _debug = true;
+    _debugTime = _saveManager.PackUpdateDate() + DebugStep;
+}
+
+void WeeklyEventTimeManager::NextDebugWeek() {
+    if (!_debug) {
+        EnableDebugMode();
+        return;
+    }
+    _debugTime = _debugTime + DebugStep;
+}
+
+void WeeklyEventTimeManager::DisableDebugMode() { _debug = false; }

@@ -141,6 +141,9 @@ void GameDialogController::ShowHintDialog() {
         };
         auto closed = [this] { CloseStuckDialog(); };
         PlainDialog& dialog = dialogs.ShowHintDialogController(friends, coins, ads, {}, closed);
+        auto& look = dialog.GetNode().AddComponent<HintDialogController>();
+        look.Owner = &dialog;
+        look.AdsAction = ads;
         // The buttons' own sounds and records: the dialog plays its OK sound on every button;
         // the records come here, before the actions.
         if (engine::Node* content = dialog.ContentElement) {
@@ -164,7 +167,6 @@ void GameDialogController::ShowHintDialog() {
                     record.Add(AnalyticKeys::FieldIsEvent, std::string(flowPtr->IsEventPack() ? "true" : "false"));
                     analytics->Analytics().TrackEvent(record);
                 });
-                auto& look = dialog.GetNode().AddComponent<HintDialogController>();
                 look.adsButton = adsNode->GetComponent<engine::Button>();
                 look.adsImage = adsNode->GetComponent<engine::Image>();
                 const UiBuilder& ui = context->Ui();

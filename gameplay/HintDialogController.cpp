@@ -4,6 +4,7 @@
 #include "engine/Image.h"
 #include "engine/NodeTweens.h"
 #include "engine/Tween.h"
+#include "ui/Dialog.h"
 
 void HintDialogController::Refresh() {
     _available = CanShowVideo && CanShowVideo();
@@ -28,4 +29,15 @@ void HintDialogController::Update(const engine::FrameTime&) {
         engine::tw::Kill(adsImage->GetNode());
         engine::tw::ColorTo(*adsImage, available ? availableColor : unavailableColor, fadeDuration)->SetUpdate(true);
     }
+}
+
+void HintDialogController::TrueResult(const std::string&, int) {
+    if (!Owner) return;
+    Owner->SequenceInterrupter.NotPressed();
+    if (Owner->IsClosing()) return;
+    Owner->CloseAndAction(AdsAction);
+}
+
+void HintDialogController::FalseResult() {
+    if (Owner) Owner->SequenceInterrupter.NotPressed();
 }

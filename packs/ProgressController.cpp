@@ -12,6 +12,7 @@
 #include "packs/Pack.h"
 #include "persistence/SaveManager.h"
 #include "ui/ColorsPaletteController.h"
+#include "ui/ICoinShop.h"
 #include "ui/ManagerSingletons.h"
 #include "ui/Sounds.h"
 #include "ui/UiBuilder.h"
@@ -35,8 +36,19 @@ ProgressController& ProgressController::Build(engine::Node& screen, UiBuilder& u
     promo.Place({0.5f, 1}, {0, -34}, {368, 368}, {0.5f, 1});
     panel.PromoImage = &promo.AddComponent<engine::Image>(ui.Circle(), ui.Color(P::Frame));
     panel.PromoImage->SetPreserveAspect(true);
-    panel.PromoImage->SetRaycastTarget(false);
     ui.RoundCorners(promo, 26, P::Background);
+    panel.PromoButton = &promo.AddComponent<engine::Button>();
+    panel.PromoButton->SetPressScale(0.97f);
+    panel.PromoButton->OnClick.SubscribeForever([&panel] { panel.PromoClick(); });
+    engine::Node& offer = ui.Card(promo, "Offer", P::Accent, 20);
+    offer.Place({0.5f, 0}, {0, 18}, {300, 60}, {0.5f, 0});
+    ui.ShadowFor(offer, 20);
+    engine::Node& offerLabel = ui.Label(offer, "Label", "", UiBuilder::Body, P::Surface, true);
+    offerLabel.Place({0, 0}, {10, 0}, {280, 60}, {0, 0});
+    offerLabel.GetComponent<engine::Text>()->SetBestFit(true, 24);
+    offerLabel.GetComponent<engine::Text>()->SetWrap(false);
+    offer.SetActive(false);
+    panel.OfferTag = &offer;
 
     engine::Node& level = ui.Label(card, "Level", "", UiBuilder::Heading, P::PrimaryDark, true);
     level.Place({0.5f, 1}, {0, -430}, {600, 48}, {0.5f, 1});
@@ -98,6 +110,8 @@ void ProgressController::Fill(Pack& pack, PlayAction play) {
     SetPack(normal);
     const int inPlay = repeating ? repeated : normal;
     const bool finished = inPlay > 100;
+    _finished = finished;
+    UpdateOffer();
     PlayButton->SetActive(!finished);
     RepeatedButton->SetActive(finished);
     if (ManagerSingletons) {
@@ -173,6 +187,37 @@ bool ProgressController::SetPackages(Pack& pack, PlayAction startClick, engine::
     else
         open();
     return true;
+}
+
+void ProgressController::UpdateOffer() {
+    ICoinShop* shop = ManagerSingletons ? ManagerSingletons->CoinShop() : nullptr;
+    const bool live = shop && shop->IsOfferLive();
+    if (OfferTag) {
+        if (live && !OfferTag->ActiveSelf())
+            if (auto* label = OfferTag->Find("Label")->GetComponent<engine::Text>())
+                label->SetText(ManagerSingletons->LocaleString("progress_promo_offer"));
+        OfferTag->SetActive(live);
+    }
+    if (PromoButton) PromoButton->SetInteractable(live || !_finished);
+}
+
+void ProgressController::PromoClick() {
+    if (!_activity || !_pack) return;
+    ICoinShop* shop = ManagerSingletons ? ManagerSingletons->CoinShop() : nullptr;
+    if (shop && shop->IsOfferLive()) {
+        if (ManagerSingletons->Sounds) ManagerSingletons->Sounds->PlayOnClick();
+        shop->ShowLiveOffer();
+        return;
+    }
+    if (!_finished) StartGame();
+}
+
+void ProgressController::Update(const engine::FrameTime& time) {
+    if (!_activity) return;
+    _nextOfferCheck -= time.RealDelta;
+    if (_nextOfferCheck > 0) return;
+    _nextOfferCheck = 1; // a promotion that starts or ends while the panel is open
+    UpdateOffer();
 }
 
 void ProgressController::StartGame() {

@@ -3,9 +3,12 @@
 // strip (segments filled up to the current level and the current level's number), and Play
 // (or Repeated, once the pack is finished). It grows out of the tapped card and closes again
 // when the same card is tapped, the header's back button or the back key is pressed, or a pack
-// starts.
+// starts. The promo picture is a button too: it plays the pack like Play (and takes no taps
+// once the pack is finished); while a coin promotion runs it carries the offer's tag
+// ("Promo/Offer") and a tap on it opens the promotion instead.
 //
-// Paths: Main/Progress, Main/Progress/Panel/Promo, Main/Progress/Panel/Level,
+// Paths: Main/Progress, Main/Progress/Panel/Promo, Main/Progress/Panel/Promo/Offer (its text
+// Offer/Label), Main/Progress/Panel/Level,
 // Main/Progress/Panel/Segments/Segment{i}, Main/Progress/Panel/Play,
 // Main/Progress/Panel/Repeated.
 #include <functional>
@@ -17,6 +20,7 @@
 #include "engine/Node.h"
 
 namespace engine {
+class Button;
 class Image;
 class Text;
 }
@@ -43,6 +47,8 @@ public:
     engine::Node* PlayButton = nullptr;
     engine::Node* RepeatedButton = nullptr;
     engine::Image* PromoImage = nullptr;
+    engine::Button* PromoButton = nullptr;
+    engine::Node* OfferTag = nullptr;
     engine::Text* LevelText = nullptr;
     std::vector<engine::Image*> Segments;
     // Repeated on a pack whose files are missing: the owner downloads it.
@@ -59,6 +65,9 @@ public:
     void StartGame();
     void RepeatedGame();
     void Hide(bool durationMoment);
+    // The promo picture's tap: the running promotion when there is one, else Play.
+    void PromoClick();
+    void Update(const engine::FrameTime& time) override;
 
     bool Activity() const { return _activity; }
     Pack* CurrentPack() const { return _pack; }
@@ -69,9 +78,13 @@ public:
 private:
     void Fill(Pack& pack, PlayAction play);
     void SetPack(int level);
+    // Shows the offer's tag while a promotion runs and decides whether the picture takes taps.
+    void UpdateOffer();
 
     Pack* _pack = nullptr;
     PlayAction _play;
     bool _activity = false;
     uint64_t _promoRequest = 0;
+    bool _finished = false;
+    double _nextOfferCheck = 0;
 };

@@ -4,6 +4,20 @@
 #include <functional>
 #include <string>
 
+// Where the SDK puts a banner on the screen.
+enum class AdBannerPosition {
+    None = -1,
+    TopLeft = 0,
+    TopCenter = 1,
+    TopRight = 2,
+    Centered = 3,
+    CenterLeft = 4,
+    CenterRight = 5,
+    BottomLeft = 6,
+    BottomCenter = 7,
+    BottomRight = 8
+};
+
 struct AdShowCallbacks {
     std::function<void()> Shown;                 // the ad is on screen
     std::function<void(bool rewarded)> Closed;   // the player closed it; rewarded: the reward came first
@@ -25,6 +39,8 @@ public:
     virtual void SetHasUserConsent(bool consent) = 0;
     virtual bool HasUserConsent() const = 0;
     virtual void SetDoNotSell(bool doNotSell) = 0;
+    // The player's id, sent with the SDK's records.
+    virtual void SetUserId(const std::string& userId) = 0;
 
     // Where load outcomes go: the unit and whether an ad of it is loaded now. A load that never
     // answers is possible (the caller keeps its own time-out).
@@ -38,6 +54,11 @@ public:
     virtual bool IsInterstitialReady(const std::string& unitId) const = 0;
     virtual void ShowInterstitial(const std::string& unitId, const std::string& placement,
                                   AdShowCallbacks callbacks) = 0;
+    // A banner is made at a position (hidden), shown and hidden there, and destroyed; moving it
+    // means destroying it and making it again.
+    virtual void CreateBanner(const std::string& unitId, AdBannerPosition position) = 0;
+    virtual void SetBannerExtraParameter(const std::string& unitId, const std::string& key, const std::string& value) = 0;
+    virtual void DestroyBanner(const std::string& unitId) = 0;
     virtual void ShowBanner(const std::string& unitId) = 0;
     virtual void HideBanner(const std::string& unitId) = 0;
     virtual bool IsBannerShowing() const = 0;

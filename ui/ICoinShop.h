@@ -12,4 +12,8 @@ public:
     virtual void ShowOffer(std::function<void()> onSuccess, std::function<void()> onClose) = 0;
     // A level has been set up (the promotions may start one); true when one started.
     virtual bool OnLevelStart(bool isTutorialPack) = 0;
+    // Whether a promotion runs now (the main screen's progress panel advertises it).
+    virtual bool IsOfferLive() const { return false; }
+    // Opens the running promotion's dialog; nothing when none runs.
+    virtual void ShowLiveOffer() {}
 };

@@ -30,12 +30,12 @@ void PlainDialog::Press(const std::string& buttonName) {
     if (it == _buttons.end()) return;
     Button button = *it;
     if (!button.Closes) {
-        PlayOkSound();
+        if (button.OkSound) PlayOkSound();
         if (button.OnClick) button.OnClick();
         return;
     }
     SequenceInterrupter.ButtonInPressed([this, button] {
-        PlayOkSound();
+        if (button.OkSound) PlayOkSound();
         CloseAndAction(button.OnClick);
     });
 }

@@ -18,6 +18,7 @@ public:
         int FillRole = 1;
         std::function<void()> OnClick; // runs after the dialog has started closing
         bool Closes = true;            // false: the dialog stays open
+        bool OkSound = true;           // false: the action plays its own sound
     };
 
     // Whether the banner advertisement hides while this dialog is open.

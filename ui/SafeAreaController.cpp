@@ -2,21 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Device.h"
-#include "engine/Runtime.h"
+#include "engine/ScreenHelper.h"
 
 void SafeAreaController::Initialized() {
-    engine::SafeArea insets = engine::Device::Insets();
-    float top = 0, bottom = 0;
-    if (engine::Runtime* runtime = engine::Runtime::Current()) {
-        // Output pixels to canvas units.
-        engine::Vec2 a = runtime->OutputToCanvas({0, 0});
-        engine::Vec2 b = runtime->OutputToCanvas({0, 1000});
-        float unitsPerPixel = (a.y - b.y) / 1000.f;
-        top = std::max(0.f, insets.Top) * unitsPerPixel;
-        bottom = std::max(0.f, insets.Bottom) * unitsPerPixel;
-    }
-    Apply(top, bottom);
+    const engine::ScreenHelper insets = engine::ScreenHelper::GetHelperInPoints();
+    Apply(insets.OffsetTop(), insets.OffsetBottom());
 }
 
 void SafeAreaController::Apply(float topInset, float bottomInset) {

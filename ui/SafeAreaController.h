@@ -13,8 +13,8 @@ public:
     std::vector<engine::Node*> Panels;
     std::vector<engine::Node*> Backgrounds;
 
-    // Insets in canvas units (top, bottom). By default from the device's insets in output
-    // pixels, scaled to the canvas.
+    // Insets in canvas units (top, bottom). By default the device's insets as the screen
+    // helper gives them on the canvas (engine::ScreenHelper).
     void Initialized() override;
     void Apply(float topInset, float bottomInset);
 

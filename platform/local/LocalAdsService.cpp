@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
+#include "engine/ScreenHelper.h"
 #include "engine/Text.h"
 
 namespace {
@@ -156,10 +157,17 @@ void LocalAdsService::DrawBanner(bool on) {
         const float px = std::nearbyint(BannerHeightDp() * engine::Device::Density() / 160.f);
         const float larger = std::max(screen.x, screen.y);
         const float height = larger > 0 ? px * std::max(size.x, size.y) / larger : px;
+        // As the SDK places it: along the top or the bottom edge, inside the screen's safe
+        // area (above a home indicator, below a notch).
+        const int position = static_cast<int>(_bannerPosition);
+        const bool top = position >= static_cast<int>(AdBannerPosition::TopLeft) &&
+                         position <= static_cast<int>(AdBannerPosition::TopRight);
+        const engine::ScreenHelper insets = engine::ScreenHelper::GetHelperInPoints();
+        const float inset = top ? insets.OffsetTop() : insets.OffsetBottom();
         strip = &canvas->AddChild("AdBanner");
-        strip->SetAnchors({0, 0}, {1, 0});
-        strip->SetPivot({0.5f, 0.f});
-        strip->SetAnchoredPosition({0, 0});
+        strip->SetAnchors({0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f});
+        strip->SetPivot({0.5f, top ? 1.f : 0.f});
+        strip->SetAnchoredPosition({0, top ? -inset : inset});
         strip->SetSizeDelta({0, height});
         // Taps pass through to the game (the test network's banner has nothing to click).
         strip->AddComponent<engine::Image>(engine::Color::Hex(0x2B2D42)).SetRaycastTarget(false);
@@ -172,8 +180,32 @@ void LocalAdsService::DrawBanner(bool on) {
     strip->SetSiblingIndex(static_cast<int>(canvas->ChildCount()) - 1);
 }
 
+void LocalAdsService::CreateBanner(const std::string& unitId, AdBannerPosition position) {
+    if (_bannerPosition != AdBannerPosition::None) DestroyBanner(unitId);
+    _bannerPosition = position;
+    _bannerExtra.clear();
+    if (position != AdBannerPosition::None) ++_bannerCreations;
+}
+
+void LocalAdsService::SetBannerExtraParameter(const std::string&, const std::string& key, const std::string& value) {
+    _bannerExtra[key] = value;
+}
+
+std::string LocalAdsService::BannerExtraParameter(const std::string& key) const {
+    auto it = _bannerExtra.find(key);
+    return it == _bannerExtra.end() ? std::string() : it->second;
+}
+
+void LocalAdsService::DestroyBanner(const std::string&) {
+    _bannerPosition = AdBannerPosition::None;
+    _bannerExtra.clear();
+    _bannerShowing = false;
+    DrawBanner(false);
+}
+
 void LocalAdsService::ShowBanner(const std::string&) {
-    _bannerShowing = _initialized && !_crashed && _bannerFills;
+    // As the SDK: a banner that was never made (or was destroyed) does not show.
+    _bannerShowing = _initialized && !_crashed && _bannerFills && _bannerPosition != AdBannerPosition::None;
     DrawBanner(_bannerShowing);
 }
 

@@ -42,6 +42,8 @@ public:
     bool HasUserConsent() const override { return _consent; }
     void SetDoNotSell(bool doNotSell) override { _doNotSell = doNotSell; }
     bool DoNotSell() const { return _doNotSell; }
+    void SetUserId(const std::string& userId) override { _userId = userId; }
+    const std::string& UserId() const { return _userId; }
 
     void SetLoadListener(std::function<void(const std::string& unitId, bool loaded)> listener) override;
     void LoadRewarded(const std::string& unitId) override { Load(unitId, true); }
@@ -50,6 +52,13 @@ public:
     void LoadInterstitial(const std::string& unitId) override { Load(unitId, false); }
     bool IsInterstitialReady(const std::string& unitId) const override { return IsReady(unitId, false); }
     void ShowInterstitial(const std::string& unitId, const std::string& placement, AdShowCallbacks callbacks) override;
+    void CreateBanner(const std::string& unitId, AdBannerPosition position) override;
+    void SetBannerExtraParameter(const std::string& unitId, const std::string& key, const std::string& value) override;
+    void DestroyBanner(const std::string& unitId) override;
+    // The banner made now (None: none), how many were made in all, and its extra parameters.
+    AdBannerPosition BannerPosition() const { return _bannerPosition; }
+    int BannerCreations() const { return _bannerCreations; }
+    std::string BannerExtraParameter(const std::string& key) const;
     void ShowBanner(const std::string& unitId) override;
     void HideBanner(const std::string& unitId) override;
     bool IsBannerShowing() const override { return _bannerShowing; }
@@ -94,6 +103,10 @@ private:
     bool _consent = false;
     bool _doNotSell = false;
     bool _bannerShowing = false;
+    AdBannerPosition _bannerPosition = AdBannerPosition::None;
+    int _bannerCreations = 0;
+    std::map<std::string, std::string> _bannerExtra;
+    std::string _userId;
     bool _crashed = false;
     bool _bannerFills = true;
     int _initCalls = 0;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ads/AdBannerController.h"
 #include "ads/AdsManager.h"
 #include "model/Setting.h"
 #include "persistence/DataTestSupport.h"
@@ -34,9 +35,17 @@ public:
         Shown.push_back(placement);
         Last = std::move(c);
     }
-    void ShowBanner(const std::string&) override {}
-    void HideBanner(const std::string&) override {}
+    void SetUserId(const std::string& id) override { UserId = id; }
+    void CreateBanner(const std::string&, AdBannerPosition position) override { Banner.push_back("create " + std::to_string(static_cast<int>(position))); }
+    void SetBannerExtraParameter(const std::string&, const std::string& key, const std::string& value) override {
+        Banner.push_back(key + "=" + value);
+    }
+    void DestroyBanner(const std::string&) override { Banner.push_back("destroy"); }
+    void ShowBanner(const std::string&) override { Banner.push_back("show"); }
+    void HideBanner(const std::string&) override { Banner.push_back("hide"); }
     bool IsBannerShowing() const override { return false; }
+    std::vector<std::string> Banner;
+    std::string UserId;
 
     std::function<void(const std::string&, bool)> Listener;
     std::vector<std::string> Loads, Shown;
@@ -54,7 +63,7 @@ protected:
         timing.RewardGrace = 2;
         timing.ShowTimeout = 10;
         timing.WatchTimeout = 100;
-        _ads.Setup(&_net, {"", "inter", "rew"}, timing, [](std::function<void()> a) { a(); });
+        _ads.Setup(&_net, Units(), timing, [](std::function<void()> a) { a(); });
         AdsSettings::Sources sources;
         sources.AdConfig = [] { return std::string("{}"); };
         sources.NoRewardedStitial = [this] { return _substitute; };
@@ -64,6 +73,7 @@ protected:
         _net.Listener("inter", true);
         _net.Listener("rew", true);
     }
+    virtual AdsManager::Units Units() const { return {"", "inter", "rew"}; }
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += 0.1) _ads.Update(engine::FrameTime{0.1, 0.1, 0, 0, 0});
     }
@@ -170,4 +180,43 @@ TEST_F(AdsManagerTest, AShowRefusedByTheRulesAnswersFailureOnceAndNothingShows) 
     EXPECT_TRUE(_ads.CanShow(Ad::CompleteLevelGameScreen));
 }
 
+} // namespace
+
+namespace {
+class AdsBannerTest : public AdsManagerTest {
+protected:
+    AdsManager::Units Units() const override { return {"ban", "inter", "rew"}; }
+};
+
+// The SDK's banner is made once, with its adaptive parameter, and made again only when it is
+// asked for elsewhere; hiding keeps it; ads switched off destroy it, and a later show makes it
+// again.
+TEST_F(AdsBannerTest, TheBannerIsMadeOnceAndMadeAgainOnlyWhenItMust) {
+    AdBannerController& banner = *_ads.Banner();
+    ASSERT_TRUE(banner.ShowBanner());
+    const std::string bottom = "create " + std::to_string(static_cast<int>(AdBannerPosition::BottomCenter));
+    const std::string top = "create " + std::to_string(static_cast<int>(AdBannerPosition::TopCenter));
+    EXPECT_EQ(_net.Banner, (std::vector<std::string>{bottom, "adaptive_banner=true", "show"}));
+    banner.HideBanner();
+    EXPECT_TRUE(banner.ShowBanner());
+    EXPECT_EQ(_net.Banner, (std::vector<std::string>{bottom, "adaptive_banner=true", "show", "hide", "show"}))
+        << "shown again where it was: not made again";
+    EXPECT_FALSE(banner.ShowBanner()) << "already there";
+    EXPECT_TRUE(banner.ShowBanner(AdBannerPosition::TopCenter));
+    EXPECT_EQ(std::vector<std::string>(_net.Banner.begin() + 5, _net.Banner.end()),
+              (std::vector<std::string>{"destroy", top, "adaptive_banner=true", "show"}));
+    EXPECT_EQ(banner.Position(), AdBannerPosition::TopCenter);
+
+    _net.Banner.clear();
+    _ads.UpdateNoAds();
+    EXPECT_EQ(_net.Banner, (std::vector<std::string>{"hide", "destroy"}));
+    EXPECT_FALSE(banner.IsBannerShow());
+    EXPECT_EQ(banner.Position(), AdBannerPosition::None);
+}
+
+TEST_F(AdsManagerTest, TheUserIdReachesTheSdk) {
+    _ads.SetUserId("player-42");
+    EXPECT_EQ(_net.UserId, "player-42");
+    EXPECT_EQ(_ads.UserId(), "player-42");
+}
 } // namespace

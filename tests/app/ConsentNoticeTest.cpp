@@ -7,6 +7,8 @@
 
 #include "app/AppHarness.h"
 #include "app/GameApp.h"
+#include "config/AppSettings.h"
+#include "engine/Device.h"
 #include "persistence/SaveManager.h"
 #include "platform/local/LocalAdsService.h"
 #include "support/LocalHttpServer.h"
@@ -58,6 +60,31 @@ TEST_F(ConsentNotice, AListedCountryAgreesOnceAndTheAgreementReachesTheAdSdk) {
     ASSERT_TRUE(Until([&] { return h.app->IsReady(); }));
     EXPECT_EQ(h.Find("Loading/ConsentNotice"), nullptr) << "shown once";
     EXPECT_TRUE(h.app->Services().LocalHandles.Ads->HasUserConsent());
+}
+
+// The notice's links open the privacy texts the settings file names.
+TEST_F(ConsentNotice, TheLinksOpenTheSettingsFilesAddresses) {
+    AppSettings defaults;
+    EXPECT_EQ(defaults.PrivacyPolicyUrl, "https://glimmo.example/privacy");
+    EXPECT_EQ(defaults.TermsUrl, "https://glimmo.example/terms");
+    std::string error;
+    ASSERT_TRUE(h.options.Settings.LoadText(
+        R"({"privacy_policy_url": "https://texts.example/privacy.html", "terms_url": "https://texts.example/terms.html"})",
+        &error))
+        << error;
+    server.Serve("/api/v1/user-lookup", R"({"country":"FR"})");
+    h.Start();
+    ASSERT_TRUE(Until([&] { return h.Find("Loading/ConsentNotice/Content/Privacy") != nullptr; }));
+    h.Seconds(0.5);
+    const size_t before = engine::Device::OpenedUrls().size();
+    ASSERT_EQ(h.TryTap("Loading/ConsentNotice/Content/Privacy"), "");
+    ASSERT_EQ(h.TryTap("Loading/ConsentNotice/Content/Terms"), "");
+    const auto& opened = engine::Device::OpenedUrls();
+    ASSERT_EQ(opened.size(), before + 2);
+    EXPECT_EQ(opened[before], "https://texts.example/privacy.html");
+    EXPECT_EQ(opened[before + 1], "https://texts.example/terms.html");
+    ASSERT_EQ(h.TryTap("Loading/ConsentNotice/Content/Close"), "");
+    ASSERT_TRUE(Until([&] { return h.app->IsReady(); }));
 }
 
 TEST_F(ConsentNotice, AStalledLookupStillReachesTheMainScreenWithTheSdksAnswer) {

@@ -3,6 +3,7 @@
 #include "e2e/FlowHarness.h"
 
 #include "ads/AdBannerController.h"
+#include "engine/Device.h"
 #include "ads/AdsManager.h"
 #include "ads/VideoAdShopService.h"
 #include "engine/Files.h"
@@ -120,6 +121,8 @@ TEST_F(AdsFlow, TheBannerShowsInALevelHidesUnderADialogAndComesBack) {
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->IsBannerShow());
     EXPECT_TRUE(Network().IsBannerShowing());
+    EXPECT_EQ(Network().BannerPosition(), AdBannerPosition::BottomCenter);
+    EXPECT_EQ(Network().BannerExtraParameter("adaptive_banner"), "true");
     engine::Node* buttons = h.runtime->Canvas().Find("Scene/Game/Buttons");
     ASSERT_NE(buttons, nullptr);
     const engine::Vec2 placed = buttons->AnchoredPosition();
@@ -134,6 +137,30 @@ TEST_F(AdsFlow, TheBannerShowsInALevelHidesUnderADialogAndComesBack) {
     EXPECT_FALSE(Network().IsBannerShowing()) << "leaving the game screen hides it";
     EXPECT_EQ(buttons->LocalScale().x, 1.f);
     EXPECT_NE(buttons->AnchoredPosition().y, placed.y) << "the body is back in its place";
+    // Hidden and shown again, the SDK's banner was made only once.
+    EXPECT_EQ(Network().BannerCreations(), 1);
+}
+
+// On a screen with a home indicator the banner sits above it, inside the safe area.
+TEST_F(AdsFlow, TheBannerKeepsAboveTheBottomInset) {
+    engine::Device::OverrideInsets({0, 90, 0, 0});
+    struct Restore {
+        ~Restore() { engine::Device::OverrideInsets({}); }
+    } restore;
+    StartGame(); // the device's insets are read as the game starts
+    OpenPack("animals");
+    h.Seconds(1.5);
+    engine::Node* strip = h.runtime->Canvas().Find("AdBanner");
+    ASSERT_NE(strip, nullptr);
+    const engine::Rect bounds = strip->CanvasBounds();
+    // The inset in canvas units, as the safe area measures it.
+    const float inset = h.runtime->OutputToCanvas({0, 0}).y - h.runtime->OutputToCanvas({0, 90}).y;
+    const float fromBottom = std::min(bounds.y, h.runtime->CanvasSize().y - bounds.Max().y);
+    EXPECT_NEAR(fromBottom, std::abs(inset), 1.f) << bounds.y << " " << bounds.h << " " << inset;
+    // The game's body keeps above the banner.
+    const engine::Rect buttons = h.runtime->Canvas().Find("Scene/Game/Buttons")->CanvasBounds();
+    EXPECT_FALSE(buttons.y < bounds.Max().y && bounds.y < buttons.Max().y) << "the banner covers the buttons";
+    Shot("ad_banner_inset.png");
 }
 
 

@@ -11,7 +11,9 @@
 #include "economy/PurchasesController.h"
 #include "engine/Json.h"
 #include "persistence/MoneyManager.h"
+#include "platform/local/LocalAdsService.h"
 #include "platform/local/LocalStoreService.h"
+#include "ui/Dialog.h"
 #include "platform/local/StoreLedger.h"
 
 namespace {
@@ -119,6 +121,32 @@ TEST_F(CoinStoreTest, APaidTapWithTooFewCoinsOpensTheOfferAndABoughtOfferPaysFor
     TapCover(256, 256);
     h.Seconds(1);
     EXPECT_LT(Money(), 220) << "the picture takes paid taps again";
+}
+
+// The stuck dialog hears the store while it is on top: a failed purchase gives its input back
+// and leaves it open; a completed one (of any product) closes it and runs its video.
+TEST_F(CoinStoreTest, TheStuckDialogOnTopClosesOnACompletedPurchaseAndRunsItsVideo) {
+    OpenPack("animals");
+    Script("set ads.fill fill\nset store.outcome fail\n");
+    h.Seconds(71); // the stuck interval
+    ASSERT_TRUE(Open("HintDialog"));
+    h.Seconds(0.5);
+    auto item = Store().Purchases()->ItemsProvider().GetItemById(Pile);
+    ASSERT_TRUE(item);
+    Dialog* stuck = h.Find("Dialogs/HintDialog")->GetComponent<Dialog>();
+    stuck->SequenceInterrupter.InPressed(); // as a button waiting for the store would hold it
+    Store().Purchases()->BuyItem(*item);
+    ASSERT_TRUE(h.RunUntil([&] { return !stuck->SequenceInterrupter.ButtonPressed(); }, 3)) << "a failure gives the input back";
+    EXPECT_TRUE(Open("HintDialog"));
+    EXPECT_FALSE(LocalAdsService::OpenCard());
+
+    Script("set store.outcome complete\n");
+    const int before = Money();
+    stuck->SequenceInterrupter.InPressed();
+    Store().Purchases()->BuyItem(*item);
+    ASSERT_TRUE(h.RunUntil([&] { return Money() > before; }, 3));
+    WaitClosed("HintDialog");
+    ASSERT_TRUE(h.RunUntil([&] { return LocalAdsService::OpenCard() != nullptr; }, 3)) << "the dialog's video action ran";
 }
 
 TEST_F(CoinStoreTest, FailedCancelledAndPendingPurchasesChangeNothingAndReleaseTheDialog) {

@@ -17,11 +17,13 @@
 #include "engine/Json.h"
 #include "engine/ScriptRunner.h"
 #include "engine/ScrollView.h"
+#include "engine/Text.h"
 #include "engine/ZipWriter.h"
 #include "events/WeeklyEventController.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameScreenBuilder.h"
+#include "localization/LanguageManager.h"
 #include "model/Setting.h"
 #include "packs/MainController.h"
 #include "packs/Pack.h"
@@ -32,6 +34,7 @@
 #include "persistence/SaveManager.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
 #include "support/LocalHttpServer.h"
+#include "support/ScreenInspector.h"
 #include "ui/ScreensControllers.h"
 
 namespace {
@@ -249,10 +252,36 @@ TEST_F(EventWeeksTest, WeeksOfThePacksThenAMixedWeek) {
     EXPECT_EQ(H.TextAt(view + "/Milestone0/Reward"), "+10");
     EXPECT_TRUE(H.Find(view + "/Milestone0/Done")->ActiveSelf());
     EXPECT_FALSE(H.Find(view + "/Milestone1/Done")->ActiveSelf());
-    EXPECT_FALSE(H.Find("Main/Progress/Panel/Promo")->ActiveSelf());
+    // The view grew in over the promotion picture, which shrank away; the week's promotion
+    // grew in beside it with two units of the time left (Friday 10:00 to Monday 04:00).
+    EXPECT_EQ(H.Find(view)->LocalScale().x, 1.f);
+    EXPECT_EQ(H.Find("Main/Progress/Panel/Promo")->LocalScale().x, 0.f);
+    const std::string promotion = "Main/Progress/Panel/EventPromotion";
+    EXPECT_EQ(H.Find(promotion)->LocalScale().x, 1.f);
+    EXPECT_EQ(H.TextAt(promotion + "/Title"), "Weekly event");
+    EXPECT_EQ(H.TextAt(promotion + "/Timer"), "2d 17h"); // a few seconds under 2 d 18 h
+    EXPECT_EQ(H.TextAt(promotion + "/Mode").rfind("Mode: ", 0), 0u);
     Shot("event_progress_en");
+    // A minute later the promotion's timer follows; hours later the card's and the
+    // promotion's both do.
+    Script("set clock +1h\n");
+    H.Seconds(30);
+    EXPECT_EQ(H.TextAt(promotion + "/Timer"), "2d 17h") << "written once a minute";
+    H.Seconds(31);
+    EXPECT_EQ(H.TextAt(promotion + "/Timer"), "2d 16h");
+    // Back from the background, both countdowns are written at once.
+    Script("set clock +2d\n");
+    H.runtime->SetPaused(true);
+    H.runtime->SetPaused(false);
+    H.Step();
+    EXPECT_EQ(H.TextAt(promotion + "/Timer"), "16h 58min");
+    EXPECT_EQ(H.TextAt("Main/Row/Content/Card0/Face/EventBadge/EventTimer"), "16h");
+    // Another pack's panel hides the event's views again and brings the picture back.
     H.Tap("Main/Header/BackAndPack/Back");
     H.Seconds(1);
+    EXPECT_FALSE(H.Find(view)->ActiveSelf());
+    EXPECT_EQ(H.Find("Main/Progress/Panel/Promo")->LocalScale().x, 1.f);
+    EXPECT_EQ(H.Find(promotion)->LocalScale().x, 0.f);
 
     // A week later while the game runs: a tap on the card brings the next pack, new mode.
     Script("set clock +7d\n");
@@ -317,6 +346,8 @@ TEST_F(EventWeeksTest, RussianCardAndMilestones) {
     H.Seconds(1);
     EXPECT_EQ(H.TextAt("Main/Progress/Panel/EventProgress/Current"), "0/101");
     EXPECT_EQ(H.TextAt("Main/Progress/Panel/EventProgress/Milestone0/Level"), "Уровень 10");
+    EXPECT_EQ(H.TextAt("Main/Progress/Panel/EventPromotion/Title"), "Событие недели");
+    EXPECT_EQ(H.TextAt("Main/Progress/Panel/EventPromotion/Timer"), "4д 17ч");
     Shot("event_progress_ru");
 }
 } // namespace
@@ -337,5 +368,84 @@ TEST_F(EventWeeksTest, FinishingTheEventPackCountsInTheProfile) {
     const auto done = Records(H.Data(JsonLinesAnalyticsService::MetricaFileName), "complete_packs_event");
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0]["type"], "counter");
+}
+} // namespace
+
+namespace {
+// The developer's debug week, steered from a script: on, a tap on the card brings the next
+// pack; next, the one after; off, the rotation starts over from the first pack.
+TEST_F(EventWeeksTest, TheDebugWeekMovesTheEventOnAndOffStartsItOver) {
+    Start();
+    DownloadWeek();
+    ASSERT_EQ(Event().WeeklyPack()->Id(), "wild");
+    EXPECT_FALSE(Event().TimeManager().IsNextWeek());
+
+    // A tap on the card re-decides the event; the new pack downloads from there.
+    auto nextWeekByTap = [this](const std::string& id) {
+        TapEventCard();
+        H.Seconds(1.5);
+        EXPECT_EQ(Event().WeeklyPack()->Id(), id);
+        if (H.Find("Dialogs/ProgressLoadPackDialog") == nullptr) DownloadWeek();
+        ASSERT_TRUE(H.RunUntil([this, id] { return Save().EventCurrentPackId() == id; }, 10));
+        H.Seconds(3);
+        if (Main()->progressController->Activity()) H.Tap("Main/Header/BackAndPack/Back");
+        H.Seconds(1);
+    };
+    Script("set event.week on\n");
+    EXPECT_TRUE(Event().TimeManager().IsDebugMode());
+    EXPECT_TRUE(Event().TimeManager().IsNextWeek());
+    nextWeekByTap("tasty");
+    EXPECT_FALSE(Event().TimeManager().IsNextWeek()) << "the debug week is recorded";
+
+    Script("set event.week next\n");
+    EXPECT_TRUE(Event().TimeManager().IsNextWeek());
+    nextWeekByTap("travel");
+
+    Script("set event.week off\n");
+    EXPECT_FALSE(Event().TimeManager().IsDebugMode());
+    EXPECT_TRUE(Save().EventUsedPacks().empty());
+    EXPECT_EQ(Event().WeeklyPack()->Id(), "wild") << "set up again from the first pack";
+    EXPECT_FALSE(Event().IsRandomPack());
+    EXPECT_EQ(FirstCard(), "wild");
+
+    // A bad value is refused with a message.
+    engine::ScriptRunner runner(*H.runtime, H.dir.Path("shots"));
+    H.app->RegisterScriptCommands(runner);
+    runner.LoadText("set event.week soon\n");
+    H.RunUntil([&runner] { return !runner.Tick(); }, 5);
+    EXPECT_NE(runner.Error().find("event.week takes on, next or off"), std::string::npos);
+}
+} // namespace
+
+namespace {
+// The event panel's texts fit their frames at the minimum text size in every language, with
+// the longest mode name of each.
+TEST_F(EventWeeksTest, TheEventPanelsTextsFitInEveryLanguage) {
+    Start();
+    DownloadWeek();
+    for (const char* language : {"en", "ru", "de", "fr", "es", "it", "pt"}) {
+        H.Context().LanguageManager()->SetCurrentLanguage(language);
+        H.Seconds(0.3);
+        TapEventCard();
+        ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
+        H.Seconds(1);
+        for (const char* mode : {"clicks", "limitederasure", "vacuum", "cars", "grid", "cleaner", "puzzle", "puck"}) {
+            const std::string name = H.Context().LocaleString(std::string("event_mode_") + mode);
+            H.Find("Main/Progress/Panel/EventPromotion/Mode")
+                ->GetComponent<engine::Text>()
+                ->SetText(H.Context().LocaleStringParam("event_promo_mode", name));
+            H.runtime->Render();
+            glimmo_test::ScreenRules rules;
+            rules.Screen = {0, 0, H.runtime->CanvasSize().x, H.runtime->CanvasSize().y};
+            rules.Safe = rules.Screen;
+            rules.CheckPlaces = false;
+            std::vector<std::string> problems;
+            for (const char* view : {"Main/Progress/Panel/EventPromotion", "Main/Progress/Panel/EventProgress"})
+                for (const std::string& p : glimmo_test::InspectScreen(*H.Find(view), rules)) problems.push_back(p);
+            EXPECT_TRUE(problems.empty()) << language << " " << mode << ": " << problems.front();
+        }
+        H.Tap("Main/Header/BackAndPack/Back");
+        H.Seconds(1);
+    }
 }
 } // namespace

@@ -8,6 +8,11 @@
 
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
+#include "economy/CoinStore.h"
+#include "economy/PromoActionController.h"
+#include "economy/StoreItem.h"
+#include "economy/PurchasedDialogController.h"
+#include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
@@ -306,6 +311,79 @@ TEST_F(MainScreenTest, FinishedPackShowsRepeated) {
     ASSERT_TRUE(H.RunUntil([this] { return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Game; }, 3));
     EXPECT_TRUE(Save().ActivityCurrentLevelPackRepeatedPassage("animals"));
     EXPECT_EQ(Save().GetCurrentLevelPack("animals"), 101);
+}
+
+// The pack purchase dialog: the price in gold and, while the game shows ads, the line that a
+// coin purchase removes them; without ads the line is gone and the card is that much shorter.
+TEST_F(MainScreenTest, ThePurchaseDialogShowsItsPriceInGoldAndTheNoAdsLineOnlyWithAds) {
+    StartWithCatalogue(0);
+    ASSERT_TRUE(Save().ActivityAppodeal());
+    TapCard("garden");
+    ASSERT_TRUE(H.RunUntil([this] { return Open("PurchasedDialog/Content/ButtonOne"); }, 3));
+    H.Seconds(0.5);
+    EXPECT_NE(H.TextAt("Dialogs/PurchasedDialog/Content/ButtonOne/Label").find("<color=#FFD100>150</color>"),
+              std::string::npos);
+    ASSERT_TRUE(Open("PurchasedDialog/Content/Appodeal"));
+    EXPECT_TRUE(H.Find("Dialogs/PurchasedDialog/Content/Appodeal")->ActiveSelf());
+    EXPECT_EQ(H.TextAt("Dialogs/PurchasedDialog/Content/Appodeal"), "Any coin purchase removes the ads!");
+    const float withLine = H.Find("Dialogs/PurchasedDialog/Content")->Size().y;
+    Shot("purchase_dialog_ads");
+    H.Tap("Dialogs/PurchasedDialog/Content/Close");
+    ASSERT_TRUE(H.RunUntil([this] { return !Open("PurchasedDialog"); }, 3));
+    H.Seconds(0.5);
+
+    Save().SetActivityAppodeal(false);
+    TapCard("garden");
+    ASSERT_TRUE(H.RunUntil([this] { return Open("PurchasedDialog/Content/ButtonOne"); }, 3));
+    H.Seconds(0.5);
+    engine::Node* line = H.Find("Dialogs/PurchasedDialog/Content/Appodeal");
+    EXPECT_TRUE(line == nullptr || !line->ActiveSelf());
+    EXPECT_NEAR(H.Find("Dialogs/PurchasedDialog/Content")->Size().y,
+                withLine - (PurchasedDialogController::NoAdsLineHeight + PurchasedDialogController::NoAdsLineGap), 0.5f);
+}
+
+// The progress panel's promo picture plays the pack; while a coin promotion runs it wears the
+// offer's tag and opens the promotion instead; once the promotion has gone it plays again.
+TEST_F(MainScreenTest, ThePanelsPromoPictureAdvertisesARunningPromotion) {
+    StartWithCatalogue(0);
+    auto& promo = *dynamic_cast<CoinStore*>(H.Context().CoinShop())->Promo();
+    const DateTime now = H.app->Services().Clock.Now();
+    PromoActionData action;
+    action.promoActionType = PromoActionType::ActionStarterPack;
+    action.StoreItemId = promo.CalcActionStoreItem(0)->ItemId();
+    action.StartTime = JsonDateTime(now.AddSeconds(-60));
+    action.EndTimer = JsonDateTime(now.AddSeconds(3600));
+    action.KeyTitle = "starter_pack_title";
+    promo.State().CurrentAction = action;
+    promo.ProcessingPromo();
+
+    TapCard("animals");
+    ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 2));
+    H.Seconds(1);
+    ASSERT_TRUE(H.Find("Main/Progress/Panel/Promo/Offer")->ActiveInHierarchy());
+    EXPECT_EQ(H.TextAt("Main/Progress/Panel/Promo/Offer/Label"), "Special offer!");
+    Shot("progress_panel_offer");
+    H.Tap("Main/Progress/Panel/Promo");
+    ASSERT_TRUE(H.RunUntil([this] { return Open("PromoDialog"); }, 3));
+    H.Seconds(0.5);
+    EXPECT_EQ(H.Context().ScreensControllers->CurrentScreen(), ScreensControllers::Screens::Main);
+    H.Tap("Dialogs/PromoDialog/Content/Close");
+    ASSERT_TRUE(H.RunUntil([this] { return !Open("PromoDialog"); }, 3));
+
+    // The promotion goes while the panel is open: the tag follows within a second.
+    promo.CancelCurrentAction();
+    H.Seconds(1.2);
+    EXPECT_FALSE(H.Find("Main/Progress/Panel/Promo/Offer")->ActiveSelf());
+    H.Tap("Main/Progress/Panel/Promo");
+    ASSERT_TRUE(H.RunUntil([this] { return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Game; }, 3));
+}
+
+// A finished pack's picture takes no taps (Repeated is the way in).
+TEST_F(MainScreenTest, AFinishedPacksPromoPictureTakesNoTaps) {
+    StartWithCatalogue(0, [](SaveManager& save) { save.SetCurrentLevelPack("animals", 101, save.CurrentLanguage(), false); });
+    TapCard("animals");
+    H.Seconds(1.5);
+    EXPECT_FALSE(H.Find("Main/Progress/Panel/Promo")->GetComponent<engine::Button>()->Interactable());
 }
 
 TEST_F(MainScreenTest, DailyBonusIsGrantedOncePerDay) {

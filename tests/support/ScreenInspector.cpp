@@ -73,10 +73,14 @@ struct Walker {
     };
     std::vector<Cover> Covers;
 
+    // One of the two lies under a mostly opaque picture drawn between them: the button under a
+    // dimmer the label is drawn over, or the label under a panel the button is drawn on.
     bool Hidden(const Drawn& button, const Label& label) const {
         engine::Rect b = button.Node->CanvasBounds();
-        for (const Cover& c : Covers)
+        for (const Cover& c : Covers) {
             if (c.Order > button.Order && c.Order < label.Order && Inside(b, c.Bounds)) return true;
+            if (c.Order > label.Order && c.Order < button.Order && Inside(label.Glyphs, c.Bounds)) return true;
+        }
         return false;
     }
 

@@ -161,6 +161,7 @@ TEST_F(Dialogs, DialogEventsReachTheAnalyticsServices) {
 
 TEST_F(Dialogs, ABannerHiddenByADialogComesBackAndOneThatWasNotShowingStaysHidden) {
     LocalAdsService& ads = *h.app->Services().LocalHandles.Ads;
+    ads.CreateBanner("", AdBannerPosition::BottomCenter);
     ads.ShowBanner("");
     ASSERT_TRUE(ads.IsBannerShowing());
     h.Dialogs().ShowHintDialogController({}, {}, {}, {}, {});
