@@ -26,6 +26,7 @@
 #include "packs/Pack.h"
 #include "packs/PackLoadDialog.h"
 #include "packs/PackPurchase.h"
+#include "packs/PackRules.h"
 #include "packs/PacksManager.h"
 #include "packs/PackView.h"
 #include "packs/ProgressController.h"
@@ -48,6 +49,7 @@
 
 namespace {
 using P = ColorsPaletteController;
+constexpr const char* Tag = "MainController";
 // Canvas units from the screen's top (the header is 136 high).
 constexpr float OwnedTitleTop = 150;
 constexpr float RowTop = 196;
@@ -350,7 +352,19 @@ void MainController::OnClickPackPurchased(Pack& pack, bool isSecondTime) {
         std::shared_ptr<Pack> found = Find(id);
         if (!found) return Sequence.NotPressed();
         ::ManagerSingletons& context = *ManagerSingletons;
-        if (found->NotLoad() && !isSecondTime) {
+        // An installed pack that breaks the pack rules (its levels file damaged or gone, a
+        // picture missing) is fetched again, free since it is owned, like a deleted folder.
+        bool damaged = false;
+        if (!found->NotLoad() && !isSecondTime && found != _weekly && !_repaired.count(id)) {
+            const PackRules::Report report = PackRules::CheckInstalled(id);
+            if (!report.Ok()) {
+                engine::Log::Error(Tag, "installed pack \"" + id + "\" is damaged (" + report.First() +
+                                            "); fetching it again");
+                _repaired.insert(id);
+                damaged = true;
+            }
+        }
+        if ((found->NotLoad() || damaged) && !isSecondTime) {
             LoadPack(*found);
             if (progressController->Activity()) BackProgress();
             Sequence.NotPressed();

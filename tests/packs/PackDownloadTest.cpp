@@ -9,6 +9,7 @@
 
 #include "packs/DataFolder.h"
 #include "packs/PackManager.h"
+#include "packs/PackRules.h"
 #include "PackTestSupport.h"
 #include "support/LocalHttpServer.h"
 
@@ -104,7 +105,7 @@ TEST_F(PackDownloadTest, DownloadsAndUnpacksIntoThePackFolder) {
     EXPECT_EQ(r.Progress.back().Text, "100 %");
     EXPECT_EQ(done, (std::vector<std::string>{"nature"}));
     EXPECT_TRUE(PackManager::Exists("nature"));
-    EXPECT_EQ(Files::ReadFile(DataFolder::PicturePath("nature", "leaf")), "picture of leaf");
+    EXPECT_EQ(Files::ReadFile(DataFolder::PicturePath("nature", "leaf")), pack_test::TinyPicture());
     EXPECT_TRUE(Files::Exists(DataFolder::LevelsPath("nature")));
     EXPECT_FALSE(Files::Exists(DataFolder::DownloadZipPath("nature")));
     EXPECT_FALSE(Files::Exists(DataFolder::UnpackTempPath("nature")));
@@ -267,6 +268,7 @@ TEST_F(PackDownloadTest, ProgressRisesWhileTheArchiveArrives) {
 }
 
 TEST_F(PackDownloadTest, BuiltInPackSucceedsAfterTheWaitWithoutDownloading) {
+    PutPackFolder("animals");
     Manager.reset();
     PackManagerSettings settings;
     settings.SuccessDelaySeconds = 2;
@@ -287,6 +289,30 @@ TEST_F(PackDownloadTest, BuiltInPackSucceedsAfterTheWaitWithoutDownloading) {
     second.Stop();
     for (int i = 0; i < 150; ++i) F.Step();
     EXPECT_EQ(stopped.Successes, 0);
+}
+
+TEST_F(PackDownloadTest, BuiltInPackWithADamagedOrMissingFolderIsUnpackedAgain) {
+    ASSERT_TRUE(Files::WriteFileAtomic(Dir.Path("res/animals"), PackArchive({"cat", "dog"})));
+    for (const char* damage : {"levels file broken", "folder gone", "no built-in archive"}) {
+        SCOPED_TRACE(damage);
+        const std::string what = damage;
+        PutPackFolder("animals");
+        if (what == "folder gone") Files::RemoveAll(Dir.Path("data/animals"));
+        else Files::WriteFileAtomic(Dir.Path("data/animals/levels.json"), "{\"levels\":[{]");
+        if (what == "no built-in archive") Files::RemoveAll(Dir.Path("res/animals"));
+        Report r;
+        auto handle = Manager->LoadPackZip("animals", "file/animals", Record(r));
+        ASSERT_TRUE(F.Until([&] { return r.Finished(); }));
+        if (what == "no built-in archive") {
+            EXPECT_EQ(r.Failures, std::vector<PackLoadError>{PackLoadError::BadArchive});
+            continue;
+        }
+        EXPECT_EQ(r.Successes, 1);
+        EXPECT_TRUE(PackRules::CheckInstalled("animals").Ok());
+        EXPECT_TRUE(Files::Exists(DataFolder::PicturePath("animals", "dog")));
+        EXPECT_TRUE(Files::Exists(Dir.Path("res/animals"))) << "the built-in archive stays";
+    }
+    EXPECT_EQ(Server.RequestCount(), 0);
 }
 
 TEST_F(PackDownloadTest, RemoveDeletesOnlyThePacksOwnFolder) {
