@@ -245,21 +245,24 @@ void MainController::TutorialDecision() {
 
 void MainController::DailyBonus() {
     ::ManagerSingletons& context = *ManagerSingletons;
-    if (!context.DialogController || !context.SaveManager()->IsBonusActivity()) return;
-    const int coins = context.Setting->dailyBonus;
+    SaveManager& save = *context.SaveManager();
     ::MoneyManager* money = context.Money();
-    ::ManagerSingletons* ctx = &context;
-    CoinsReceivedDialog::Open(*context.DialogController, coins, "dayli_bonus_title", "dayli_bonus_body",
-                              [money, coins, ctx] {
-                                  if (money) money->SetMoney(static_cast<int64_t>(money->Money()) + coins);
-                                  if (AnalyticsController* analytics = ctx->Analytics()) {
-                                      analytics->Analytics().TrackEvent(EventAnalyticEarnCoins(
-                                          AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus, coins,
-                                          std::string(AnalyticKeys::DailyBonus)));
-                                      analytics->Analytics().TrackResource(EventAnalyticResourceCoins(
-                                          false, AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus, coins));
-                                  }
-                              });
+    if (!context.DialogController || !money || !save.IsBonusDue()) return;
+    const int coins = context.Setting->dailyBonus;
+    // The coins and the next bonus date reach the file in one transaction, at the moment the
+    // bonus is granted: a close or a kill at any moment leaves the bonus paid once or still due.
+    // The dialog only shows it.
+    if (!money->AddCoinsWith(coins, [&save] { return save.IsBonusActivity(); })) {
+        engine::Log::Error(Tag, "the daily bonus could not be stored; it stays due");
+        return;
+    }
+    if (AnalyticsController* analytics = context.Analytics()) {
+        analytics->Analytics().TrackEvent(EventAnalyticEarnCoins(AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus,
+                                                                 coins, std::string(AnalyticKeys::DailyBonus)));
+        analytics->Analytics().TrackResource(
+            EventAnalyticResourceCoins(false, AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus, coins));
+    }
+    CoinsReceivedDialog::Open(*context.DialogController, coins, "dayli_bonus_title", "dayli_bonus_body", {});
 }
 
 std::shared_ptr<Pack> MainController::Find(const std::string& id) const {

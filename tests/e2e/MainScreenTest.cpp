@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/AppHarness.h"
+#include "app/GameApp.h"
 #include "app/GameParts.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/Json.h"
+#include "engine/Prefs.h"
 #include "engine/ScrollView.h"
 #include "engine/ZipWriter.h"
 #include "gameplay/GameController.h"
@@ -370,24 +372,61 @@ TEST_F(MainScreenTest, FinishedPackShowsRepeated) {
     EXPECT_EQ(Save().GetCurrentLevelPack("animals"), 101);
 }
 
-TEST_F(MainScreenTest, DailyBonusIsGrantedOncePerDay) {
+// The coins and the next date are written together when the bonus is granted, so a close at
+// any step (here a restart) or a failed write never loses it or pays it twice.
+TEST_F(MainScreenTest, DailyBonusIsGrantedExactlyOnceWhateverStepTheGameStopsAt) {
     StartWithCatalogue(10);
     // The first run sets the first bonus a day later.
     EXPECT_FALSE(Open("MoneyDialog"));
-    H.Restart([](GameApp& app) {
+    const int bonus = H.Context().Setting->dailyBonus;
+    auto due = [](GameApp& app) {
         SaveManager& save = *app.Services().SaveManager;
         save.SetTutorialPackActivity(false);
         save.SetNextDateBonus(save.Now().AddDays(-1));
+    };
+    auto restartDue = [&] {
+        H.Restart(due);
+        ASSERT_TRUE(H.RunUntil([this] { return Main() && Main()->IsLoaded(); }, 5));
+        H.Seconds(0.5);
+    };
+
+    // The store cannot be written at the moment of the grant (a kill inside it would leave the
+    // same): nothing is paid, no dialog shows, and the bonus stays due.
+    std::unique_ptr<engine::Prefs> holder;
+    H.Restart([&](GameApp& app) {
+        due(app);
+        holder = engine::Prefs::Open(H.Data(GameApp::PrefsFileName));
+        ASSERT_TRUE(holder && holder->BeginHoldLockForTest(false));
     });
+    H.Seconds(1);
+    EXPECT_FALSE(Open("MoneyDialog"));
+    EXPECT_EQ(Money(), 10);
+    EXPECT_TRUE(Save().IsBonusDue());
+    holder->EndHoldLockForTest();
+    holder.reset();
+
+    // Granted as the dialog opens: the coins are on the balance while it shows.
+    H.Restart([](GameApp& app) { app.Services().SaveManager->SetTutorialPackActivity(false); });
     ASSERT_TRUE(H.RunUntil([this] { return Open("MoneyDialog/Content/ButtonOne"); }, 3));
-    H.Seconds(0.5);
-    const int before = Money();
-    H.Tap("Dialogs/MoneyDialog/Content/ButtonOne");
-    ASSERT_TRUE(H.RunUntil([this, before] { return Money() == before + H.Context().Setting->dailyBonus; }, 3));
+    EXPECT_EQ(Money(), 10 + bonus);
+    EXPECT_FALSE(Save().IsBonusDue());
+    // Closed (or killed) with the dialog open: paid once, not offered again.
     H.Restart();
     H.Seconds(1);
     EXPECT_FALSE(Open("MoneyDialog"));
-    EXPECT_EQ(Money(), before + H.Context().Setting->dailyBonus);
+    EXPECT_EQ(Money(), 10 + bonus);
+
+    // The next day's bonus taken with the dialog's button: still exactly once.
+    restartDue();
+    ASSERT_TRUE(H.RunUntil([this] { return Open("MoneyDialog/Content/ButtonOne"); }, 3));
+    H.Seconds(0.5);
+    H.Tap("Dialogs/MoneyDialog/Content/ButtonOne");
+    H.Seconds(1);
+    EXPECT_EQ(Money(), 10 + 2 * bonus);
+    H.Restart();
+    H.Seconds(1);
+    EXPECT_FALSE(Open("MoneyDialog"));
+    EXPECT_EQ(Money(), 10 + 2 * bonus);
 }
 
 } // namespace
