@@ -68,7 +68,7 @@ public:
 
 private:
     void Fill(Pack& pack, PlayAction play);
-    void SetPack(int level);
+    void SetPack(int level, int finishLevel);
 
     Pack* _pack = nullptr;
     PlayAction _play;
