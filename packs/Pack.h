@@ -30,6 +30,7 @@ public:
         bool Hidden = false;
         Dictionary DictionaryTitle;
         Dictionary DictionaryDescription;
+        std::string Sha256; // the archive's SHA-256 in lower-case hex; empty when not given
     };
 
     // Reads the pack's two stored flags at once. views may be null (no cards).

@@ -1,11 +1,14 @@
 #include "packs/PackManager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Sha256.h"
 #include "engine/WebClient.h"
 #include "engine/ZipArchive.h"
 #include "packs/DataFolder.h"
@@ -17,6 +20,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* Tag = "PackManager";
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
 
 bool Rename(const std::string& from, const std::string& to) {
     std::error_code ec;
@@ -58,13 +68,15 @@ PackLoadHandle PackManager::Start(engine::Routine routine) {
     return PackLoadHandle(handle);
 }
 
-PackLoadHandle PackManager::LoadPackZip(const std::string& idPack, const std::string& path, PackLoadCallbacks callbacks) {
+PackLoadHandle PackManager::LoadPackZip(const std::string& idPack, const std::string& path, PackLoadCallbacks callbacks,
+                                        const std::string& sha256) {
     if (DataFolder::IsFileUrl(path))
         return Start(BuiltInRoutine(idPack, path, std::make_shared<PackLoadCallbacks>(std::move(callbacks))));
-    return LoadPack(idPack, path, std::move(callbacks));
+    return LoadPack(idPack, path, std::move(callbacks), sha256);
 }
 
-PackLoadHandle PackManager::LoadPack(const std::string& packId, const std::string& url, PackLoadCallbacks callbacks) {
+PackLoadHandle PackManager::LoadPack(const std::string& packId, const std::string& url, PackLoadCallbacks callbacks,
+                                     const std::string& sha256) {
     if (!DataFolder::IsValidPackId(packId) || !DataFolder::IsWebUrl(url)) {
         engine::Log::Error(Tag, "refused to download pack \"" + packId + "\" from \"" + url +
                                     "\": the id is not a plain name or the address is not http/https");
@@ -72,7 +84,7 @@ PackLoadHandle PackManager::LoadPack(const std::string& packId, const std::strin
         return {};
     }
     if (callbacks.OnStarted) callbacks.OnStarted();
-    return Start(DownloadRoutine(packId, url, std::make_shared<PackLoadCallbacks>(std::move(callbacks))));
+    return Start(DownloadRoutine(packId, url, sha256, std::make_shared<PackLoadCallbacks>(std::move(callbacks))));
 }
 
 bool PackManager::RestoreBuiltIn(const std::string& packId, const std::string& path) {
@@ -111,7 +123,7 @@ engine::Routine PackManager::BuiltInRoutine(std::string packId, std::string path
     if (callbacks->OnSuccess) callbacks->OnSuccess();
 }
 
-engine::Routine PackManager::DownloadRoutine(std::string packId, std::string url,
+engine::Routine PackManager::DownloadRoutine(std::string packId, std::string url, std::string sha256,
                                              std::shared_ptr<PackLoadCallbacks> callbacks) {
     struct Outcome {
         bool Done = false;
@@ -157,6 +169,18 @@ engine::Routine PackManager::DownloadRoutine(std::string packId, std::string url
         co_return;
     }
 
+    if (!sha256.empty()) {
+        // Checked before the archive is opened: over plain http it may have been changed on
+        // its way.
+        const std::optional<std::string> actual = engine::Sha256::FileHex(zipPath);
+        if (!actual || !EqualsIgnoringCase(*actual, sha256)) {
+            engine::Log::Error(Tag, "download of pack \"" + packId + "\" refused: its SHA-256 is " +
+                                        actual.value_or("unreadable") + ", the catalogue gives " + sha256);
+            Files::RemoveAll(zipPath);
+            fail(PackLoadError::BadArchive);
+            co_return;
+        }
+    }
     std::string error;
     switch (UnzipAndCleanup(zipPath, packId, _settings.Unpack, &error)) {
     case PackUnpackResult::IoError:

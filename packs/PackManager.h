@@ -68,13 +68,16 @@ public:
     // damaged folder is unpacked again from the built-in archive {name}; OnSuccess after the
     // success wait (OnFailure with BadArchive when it could not be restored). Otherwise the
     // download below.
-    PackLoadHandle LoadPackZip(const std::string& idPack, const std::string& path, PackLoadCallbacks callbacks);
+    PackLoadHandle LoadPackZip(const std::string& idPack, const std::string& path, PackLoadCallbacks callbacks,
+                               const std::string& sha256 = {});
     // OnStarted, then OnProgress once per frame while the archive arrives in
     // {cache}/{packId}.zip; then it is unpacked and the zip deleted. On success OnLoadDone is
     // raised at once and OnSuccess follows after the success wait; on failure OnFailure runs.
     // An invalid id or an address that is not http/https fails with BadPack before anything
-    // starts.
-    PackLoadHandle LoadPack(const std::string& packId, const std::string& url, PackLoadCallbacks callbacks);
+    // starts. With sha256 (hex, from the catalogue) the archive must have that SHA-256: any
+    // other is deleted unopened and fails with BadArchive.
+    PackLoadHandle LoadPack(const std::string& packId, const std::string& url, PackLoadCallbacks callbacks,
+                            const std::string& sha256 = {});
 
     // Whether {data}/{packId} is a folder (false for an invalid id).
     static bool Exists(std::string_view packId);
@@ -95,7 +98,8 @@ public:
 private:
     engine::Routine BuiltInRoutine(std::string packId, std::string path, std::shared_ptr<PackLoadCallbacks> callbacks);
     bool RestoreBuiltIn(const std::string& packId, const std::string& path);
-    engine::Routine DownloadRoutine(std::string packId, std::string url, std::shared_ptr<PackLoadCallbacks> callbacks);
+    engine::Routine DownloadRoutine(std::string packId, std::string url, std::string sha256,
+                                    std::shared_ptr<PackLoadCallbacks> callbacks);
     PackLoadHandle Start(engine::Routine routine);
 
     engine::WebClient& _web;

@@ -2,11 +2,13 @@
 // cancelling, built-in packs, and the percentage the dialog shows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
 
+#include "engine/Sha256.h"
 #include "packs/DataFolder.h"
 #include "packs/PackManager.h"
 #include "packs/PackRules.h"
@@ -218,6 +220,52 @@ TEST_F(PackDownloadTest, FailuresReportAndLeaveNothingBehind) {
     }
     EXPECT_FALSE(Files::Exists(Dir.Path("evil.jpg")));
     EXPECT_FALSE(Files::Exists(Dir.Path("data/../evil.jpg")));
+}
+
+TEST_F(PackDownloadTest, AnArchiveWhoseChecksumDiffersFromTheCatalogueIsRefusedUnopened) {
+    const std::string archive = PackArchive({"cat"});
+    Server.Serve("/sum.zip", archive);
+    const std::string sum = engine::Sha256::Hex(archive);
+    struct Case {
+        const char* Why;
+        std::string Id, Sha256;
+        bool Taken;
+    };
+    std::string upper = sum;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string altered = sum;
+    altered[10] = altered[10] == '0' ? '1' : '0';
+    for (const Case& c : {Case{"the catalogue's checksum", "sum1", sum, true}, Case{"in upper case", "sum2", upper, true},
+                          Case{"no checksum given", "sum3", "", true}, Case{"changed on its way", "sum4", altered, false}}) {
+        SCOPED_TRACE(c.Why);
+        Report r;
+        Manager->LoadPackZip(c.Id, Server.Url("/sum.zip"), Record(r), c.Sha256);
+        ASSERT_TRUE(F.Until([&] { return r.Finished(); }));
+        if (c.Taken) {
+            EXPECT_EQ(r.Successes, 1);
+            EXPECT_TRUE(PackManager::Exists(c.Id));
+        } else {
+            EXPECT_EQ(r.Failures, std::vector<PackLoadError>{PackLoadError::BadArchive});
+            ExpectNoTrace(c.Id);
+            EXPECT_TRUE(Logged("SHA-256 is " + sum));
+        }
+    }
+}
+
+TEST(Sha256Test, KnownDigestsAndFilesInBlocks) {
+    EXPECT_EQ(engine::Sha256::Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(engine::Sha256::Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(engine::Sha256::Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    const std::string million(1000000, 'a');
+    EXPECT_EQ(engine::Sha256::Hex(million), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    glimmo_test::TempDir dir;
+    ASSERT_TRUE(Files::WriteFileAtomic(dir.Path("a"), million));
+    EXPECT_EQ(engine::Sha256::FileHex(dir.Path("a")), engine::Sha256::Hex(million));
+    EXPECT_EQ(engine::Sha256::FileHex(dir.Path("missing")), std::nullopt);
+    EXPECT_TRUE(engine::Sha256::IsHexDigest(std::string(64, 'F')));
+    EXPECT_FALSE(engine::Sha256::IsHexDigest(std::string(63, 'a')));
+    EXPECT_FALSE(engine::Sha256::IsHexDigest(std::string(64, 'g')));
 }
 
 TEST_F(PackDownloadTest, UnusableIdOrAddressFailsBeforeAnyRequest) {
