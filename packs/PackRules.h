@@ -31,7 +31,7 @@ public:
     static constexpr size_t MaxEntries = 1000;
     static constexpr uint64_t MaxUnpackedBytes = 256ull << 20;
     static constexpr int MaxLevels = 101;
-    static constexpr uint64_t MaxLevelsFileBytes = 1u << 20;
+    static constexpr uint64_t MaxLevelsFileBytes = 256u << 10; // about 2.5 KB a level
     static constexpr uint64_t MaxPictureBytes = 16u << 20;
     static constexpr int MaxPictureDimension = 4096;
     // The content languages every level carries a word in.

@@ -115,7 +115,7 @@ TEST_F(PackRulesTest, EachRuleRefusesItsArchiveInTheGameAndInTheValidator) {
         {"more levels than a pack holds", Zip({{"levels.json", level102}, {"cat.jpg", picture}}),
          "levels.json lists 102 levels; a pack holds at most 101"},
         {"a huge level list is refused by its size, before it is parsed",
-         Zip({{"levels.json", level300k}, {"cat.jpg", picture}}), "more than 1048576"},
+         Zip({{"levels.json", level300k}, {"cat.jpg", picture}}), "more than 262144"},
         {"an empty word", Zip({{"levels.json", Levels({{"cat", WordsWithout("de", "", true)}})}, {"cat.jpg", picture}}),
          "level 0: 'de' word \"\" has no letters"},
         {"a word of blanks", Zip({{"levels.json", Levels({{"cat", WordsWithout("fr", " - ", true)}})}, {"cat.jpg", picture}}),
