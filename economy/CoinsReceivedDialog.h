@@ -1,7 +1,8 @@
 #pragma once
 // The coins-received dialog (the daily bonus, rewards): a title, a body whose "{0}" becomes
-// the amount with a coin, and the amount in large type. Closing it runs the close action, which
-// is where the caller credits the coins. Paths: MoneyDialog/Content/Title, .../Body,
+// the amount with a coin, and the amount in large type. It only shows coins: the caller credits
+// them before it opens the dialog, so closing it (or a kill while it is open) loses nothing.
+// Closing it runs the close action (a coin flight, say). Paths: MoneyDialog/Content/Title, .../Body,
 // .../ButtonOne (take), .../Close.
 #include <functional>
 #include <string>

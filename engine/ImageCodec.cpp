@@ -405,6 +405,39 @@ std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes) {
     return std::make_pair(static_cast<int>(width), static_cast<int>(height));
 }
 
+std::optional<std::pair<int, int>> ReadImageSize(std::string_view bytes) {
+    if (HasPngSignature(bytes)) return ReadPngSize(bytes);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return std::nullopt;
+    size_t at = 2;
+    while (at + 4 <= n) {
+        if (p[at] != 0xFF) return std::nullopt;
+        const unsigned char marker = p[at + 1];
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt; // end or scan before a frame header
+        const size_t length = (static_cast<size_t>(p[at + 2]) << 8) | p[at + 3];
+        if (length < 2 || at + 2 + length > n) return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7) return std::nullopt;
+            const int height = (p[at + 5] << 8) | p[at + 6];
+            const int width = (p[at + 7] << 8) | p[at + 8];
+            if (width == 0 || height == 0) return std::nullopt;
+            return std::make_pair(width, height);
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
 std::string EncodePng(const ImageRgba& image) { return EncodePng(image, 6); }
 
 std::string EncodePng(const ImageRgba& image, int compressionLevel) {

@@ -32,6 +32,11 @@ std::optional<ImageRgba> DecodePng(std::string_view bytes, std::string* error = 
 // Reports the header as written, it does not apply MaxImageDimension.
 std::optional<std::pair<int, int>> ReadPngSize(std::string_view bytes);
 
+// Width and height of a PNG (as ReadPngSize) or a baseline or progressive JPEG (from its
+// frame header, walking the marker segments before the scan); no pixels are decoded, so a
+// caller can hold a picture to a size limit before paying for its decoding.
+std::optional<std::pair<int, int>> ReadImageSize(std::string_view bytes);
+
 // Standard 8-bit RGBA PNG (colour type 6, not interlaced). Returns an empty string when the
 // image is empty, larger than MaxImageDimension, or Pixels.size() != Width * Height * 4.
 // compressionLevel is zlib's 0 (store) .. 9 (smallest); 6 is the usual balance.

@@ -76,6 +76,7 @@ struct Prefs::Impl {
     Statement removeAll;
     std::unordered_map<std::string, Value> values;
     bool inTransaction = false;
+    bool failedInTransaction = false; // a write inside the open transaction failed
     int64_t writeCount = 0;
     bool holdingLock = false;
     bool lockBlocksReaders = false;
@@ -150,6 +151,7 @@ struct Prefs::Impl {
         sqlite3_clear_bindings(stmt);
         if (rc != SQLITE_DONE) {
             Log::Error(Tag, std::string(what) + " '" + key + "' failed: " + sqlite3_errstr(rc));
+            if (inTransaction) failedInTransaction = true;
             return false;
         }
         ++writeCount;
@@ -273,6 +275,7 @@ bool Prefs::WriteTogether(const std::function<bool()>& writes) {
     }
     auto before = _impl->values;
     _impl->inTransaction = true;
+    _impl->failedInTransaction = false;
     bool ok = false;
     try {
         ok = writes();
@@ -283,6 +286,7 @@ bool Prefs::WriteTogether(const std::function<bool()>& writes) {
         throw;
     }
     _impl->inTransaction = false;
+    ok = ok && !_impl->failedInTransaction; // a write that failed takes the others back with it
     if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     if (ok) Log::Error(Tag, std::string("transaction not committed: ") + sqlite3_errmsg(db));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -1,10 +1,12 @@
 #include "packs/LoadPackJson.h"
 
+#include <cctype>
 #include <climits>
 #include <set>
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Sha256.h"
 #include "packs/DataFolder.h"
 
 namespace {
@@ -83,6 +85,16 @@ LoadPackJson::LoadPackJson(std::string_view text, std::string source) : _source(
             info.Type = Pack::PackType::Paid;
         } else {
             info.Type = static_cast<Pack::PackType>(type);
+        }
+        // An optional checksum of the archive; one that is not 64 hex digits cannot be
+        // honoured, so the entry goes rather than a pack whose download is refused forever.
+        if (const engine::Json* sha = engine::FindMember(entry, "sha256"); sha && !sha->is_null()) {
+            if (!sha->is_string() || !engine::Sha256::IsHexDigest(sha->get<std::string>())) {
+                drop("pack \"" + info.Id + "\" has a bad sha256");
+                continue;
+            }
+            info.Sha256 = sha->get<std::string>();
+            for (char& c : info.Sha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         info.UrlZip = engine::GetString(entry, "url_zip");
         info.UrlIcon = engine::GetString(entry, "url_icon");

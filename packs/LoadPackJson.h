@@ -1,14 +1,15 @@
 #pragma once
 // Reads a catalogue configuration: {"version": "1.2.0", "packs": [ {pack}, ... ]}, each pack
 // {"id", "version", "url_zip", "url_icon", "url_promo", "price", "type", "title",
-// "description", "hidden"}; an absent member takes its zero value.
+// "description", "hidden", "sha256"}; an absent member takes its zero value. "sha256", when
+// given, is the archive's SHA-256 in hex, checked before the download is unpacked.
 //
 // The text comes from the content server or the data folder, so it is checked: a text that is
 // not a JSON object, or whose "version" is not in dotted form, or whose "packs" is not an
 // array, is invalid (IsValid false, Error says why) and yields no packs. A pack entry is
 // dropped (logged) when it is not an object, its id is not a valid pack id (it names a
-// folder), its id repeats an earlier entry, or its price or version is negative or beyond 32
-// bits; a type outside 0..4 is logged and read as Paid.
+// folder), its id repeats an earlier entry, its price or version is negative or beyond 32
+// bits, or its "sha256" is not 64 hex digits; a type outside 0..4 is logged and read as Paid.
 #include <memory>
 #include <string>
 #include <string_view>

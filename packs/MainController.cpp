@@ -26,6 +26,7 @@
 #include "packs/Pack.h"
 #include "packs/PackLoadDialog.h"
 #include "packs/PackPurchase.h"
+#include "packs/PackRules.h"
 #include "packs/PacksManager.h"
 #include "packs/PackView.h"
 #include "packs/ProgressController.h"
@@ -48,6 +49,7 @@
 
 namespace {
 using P = ColorsPaletteController;
+constexpr const char* Tag = "MainController";
 // Canvas units from the screen's top (the header is 136 high).
 constexpr float OwnedTitleTop = 150;
 constexpr float RowTop = 196;
@@ -243,21 +245,24 @@ void MainController::TutorialDecision() {
 
 void MainController::DailyBonus() {
     ::ManagerSingletons& context = *ManagerSingletons;
-    if (!context.DialogController || !context.SaveManager()->IsBonusActivity()) return;
-    const int coins = context.Setting->dailyBonus;
+    SaveManager& save = *context.SaveManager();
     ::MoneyManager* money = context.Money();
-    ::ManagerSingletons* ctx = &context;
-    CoinsReceivedDialog::Open(*context.DialogController, coins, "dayli_bonus_title", "dayli_bonus_body",
-                              [money, coins, ctx] {
-                                  if (money) money->SetMoney(static_cast<int64_t>(money->Money()) + coins);
-                                  if (AnalyticsController* analytics = ctx->Analytics()) {
-                                      analytics->Analytics().TrackEvent(EventAnalyticEarnCoins(
-                                          AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus, coins,
-                                          std::string(AnalyticKeys::DailyBonus)));
-                                      analytics->Analytics().TrackResource(EventAnalyticResourceCoins(
-                                          false, AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus, coins));
-                                  }
-                              });
+    if (!context.DialogController || !money || !save.IsBonusDue()) return;
+    const int coins = context.Setting->dailyBonus;
+    // The coins and the next bonus date reach the file in one transaction, at the moment the
+    // bonus is granted: a close or a kill at any moment leaves the bonus paid once or still due.
+    // The dialog only shows it.
+    if (!money->AddCoinsWith(coins, [&save] { return save.IsBonusActivity(); })) {
+        engine::Log::Error(Tag, "the daily bonus could not be stored; it stays due");
+        return;
+    }
+    if (AnalyticsController* analytics = context.Analytics()) {
+        analytics->Analytics().TrackEvent(EventAnalyticEarnCoins(AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus,
+                                                                 coins, std::string(AnalyticKeys::DailyBonus)));
+        analytics->Analytics().TrackResource(
+            EventAnalyticResourceCoins(false, AnalyticKeys::CoreGameplay, AnalyticKeys::DailyBonus, coins));
+    }
+    CoinsReceivedDialog::Open(*context.DialogController, coins, "dayli_bonus_title", "dayli_bonus_body", {});
 }
 
 std::shared_ptr<Pack> MainController::Find(const std::string& id) const {
@@ -314,7 +319,7 @@ void MainController::LoadPack(Pack& pack) {
         [this, life, id] {
             if (!life.expired()) OnSuccessLoad(id);
         },
-        [dialogs](bool diskFull) { PackLoadDialog::ShowError(*dialogs, diskFull); });
+        [dialogs](bool diskFull) { PackLoadDialog::ShowError(*dialogs, diskFull); }, pack.Fields().Sha256);
 }
 
 void MainController::OnSuccessLoad(const std::string& packId) {
@@ -350,7 +355,19 @@ void MainController::OnClickPackPurchased(Pack& pack, bool isSecondTime) {
         std::shared_ptr<Pack> found = Find(id);
         if (!found) return Sequence.NotPressed();
         ::ManagerSingletons& context = *ManagerSingletons;
-        if (found->NotLoad() && !isSecondTime) {
+        // An installed pack that breaks the pack rules (its levels file damaged or gone, a
+        // picture missing) is fetched again, free since it is owned, like a deleted folder.
+        bool damaged = false;
+        if (!found->NotLoad() && !isSecondTime && found != _weekly && !_repaired.count(id)) {
+            const PackRules::Report report = PackRules::CheckInstalled(id);
+            if (!report.Ok()) {
+                engine::Log::Error(Tag, "installed pack \"" + id + "\" is damaged (" + report.First() +
+                                            "); fetching it again");
+                _repaired.insert(id);
+                damaged = true;
+            }
+        }
+        if ((found->NotLoad() || damaged) && !isSecondTime) {
             LoadPack(*found);
             if (progressController->Activity()) BackProgress();
             Sequence.NotPressed();

@@ -9,6 +9,7 @@
 // .../Repeated (see ProgressController).
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/Event.h"
@@ -90,6 +91,9 @@ private:
     std::unique_ptr<::PacksManager> _packs;
     std::unique_ptr<ScrollPackController> _lists;
     std::shared_ptr<Pack> _weekly;
+    // Owned packs whose installed files failed the pack rules and were fetched again in this
+    // run; a second failure shows the error instead of fetching forever.
+    std::set<std::string> _repaired;
     engine::Subscription _poolsReady, _configUpdated, _panel;
     bool _loaded = false;
     bool _built = false;

@@ -1,5 +1,11 @@
 #include "packs/Pack.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Files.h"
+#include "model/LoadLevelsJson.h"
 #include "packs/DataFolder.h"
 #include "packs/IPackViews.h"
 #include "packs/PackManager.h"
@@ -28,6 +34,33 @@ void Pack::SetPurchased(bool value) {
     _purchased = value;
     _saveManager.SetPurchasedPack(_info.Id, value);
     EventUpdate();
+}
+
+int Pack::LevelCount() const {
+    const std::string path = DataFolder::LevelsPath(_info.Id);
+    std::error_code ec;
+    const auto size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+    if (path.empty() || ec) {
+        _levelsStamp = {UINT64_MAX, 0};
+        _levelCount = 0;
+        return 0;
+    }
+    const auto time = std::filesystem::last_write_time(path, ec);
+    const std::pair<uint64_t, int64_t> stamp{static_cast<uint64_t>(size),
+                                             ec ? 0 : static_cast<int64_t>(time.time_since_epoch().count())};
+    if (stamp == _levelsStamp) return _levelCount;
+    _levelsStamp = stamp;
+    LoadLevelsJson::PackData data;
+    auto text = engine::Files::ReadFile(path);
+    _levelCount = text && LoadLevelsJson::ParsePackData(*text, &data, nullptr)
+                      ? std::min(static_cast<int>(data.levels.size()), MaxLevels)
+                      : 0;
+    return _levelCount;
+}
+
+int Pack::FinishLevel() const {
+    const int count = LevelCount();
+    return count > 0 ? count : MaxLevels;
 }
 
 bool Pack::NotLoad() const { return _notLoad || !PackManager::Exists(_info.Id); }

@@ -30,6 +30,7 @@ public:
         bool Hidden = false;
         Dictionary DictionaryTitle;
         Dictionary DictionaryDescription;
+        std::string Sha256; // the archive's SHA-256 in lower-case hex; empty when not given
     };
 
     // Reads the pack's two stored flags at once. views may be null (no cards).
@@ -79,6 +80,16 @@ public:
     // Rereads the two stored flags.
     void LoadPackPrefs();
 
+    // How many levels the installed pack's levels file lists (at most MaxLevels); 0 when the
+    // pack is not installed or its file cannot be read. The file is read again only when it
+    // changed (its size or time).
+    int LevelCount() const;
+    // The stored level (the count of levels solved) at which the pack is finished: its level
+    // count, or MaxLevels when that is unknown. The stored level keeps its meaning either way.
+    int FinishLevel() const;
+    bool IsFinishedAt(int level) const { return level >= FinishLevel(); }
+    static constexpr int MaxLevels = 101;
+
     PackView* View() const { return _view; }
     IPackViews* Views() const { return _views; }
 
@@ -91,4 +102,7 @@ private:
     PackView* _view = nullptr;
     bool _purchased = false;
     bool _notLoad = false;
+    // The levels file last counted: its stamp (size and time) and its count.
+    mutable std::pair<uint64_t, int64_t> _levelsStamp{UINT64_MAX, 0};
+    mutable int _levelCount = 0;
 };

@@ -7,7 +7,8 @@
 
 PackLoadHandle PackLoadDialog::LoadPackZip(DialogController& dialogs, PackManager& packManager,
                                            const std::string& idPack, const std::string& path,
-                                           std::function<void()> success, std::function<void(bool)> notSuccess) {
+                                           std::function<void()> success, std::function<void(bool)> notSuccess,
+                                           const std::string& sha256) {
     struct State {
         PlainDialog* Dialog = nullptr;
         bool Closed = false; // the dialog has started closing, by the player or by us
@@ -50,7 +51,7 @@ PackLoadHandle PackLoadDialog::LoadPackZip(DialogController& dialogs, PackManage
         state->Closed = true;
         dialogs.CloseDialog(*state->Dialog, report);
     };
-    state->Handle = packManager.LoadPackZip(idPack, path, std::move(callbacks));
+    state->Handle = packManager.LoadPackZip(idPack, path, std::move(callbacks), sha256);
     return state->Handle;
 }
 

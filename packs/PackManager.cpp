@@ -1,15 +1,18 @@
 #include "packs/PackManager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Sha256.h"
 #include "engine/WebClient.h"
 #include "engine/ZipArchive.h"
-#include "model/LoadLevelsJson.h"
 #include "packs/DataFolder.h"
+#include "packs/PackRules.h"
 
 using engine::Files;
 namespace fs = std::filesystem;
@@ -18,33 +21,10 @@ namespace {
 
 constexpr const char* Tag = "PackManager";
 
-// --- the levels file ----------------------------------------------------------------------
-
-bool CheckLevels(const std::string& folder, std::string& why) {
-    const std::string path = Files::JoinPath(folder, DataFolder::LevelsFileName);
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(path, ec))) {
-        why = "no levels.json at the archive's root";
-        return false;
-    }
-    auto text = Files::ReadFile(path);
-    LoadLevelsJson::PackData data;
-    std::string error;
-    if (!text || !LoadLevelsJson::ParsePackData(*text, &data, &error)) {
-        why = "levels.json does not read as a levels file: " + error;
-        return false;
-    }
-    if (data.levels.empty()) {
-        why = "levels.json lists no levels";
-        return false;
-    }
-    for (size_t i = 0; i < data.levels.size(); ++i) {
-        const auto& name = data.levels[i].name_card;
-        if (name && !DataFolder::IsValidNameCard(*name)) {
-            why = "level " + std::to_string(i) + " has the picture name \"" + *name + "\", which is not a plain name";
-            return false;
-        }
-    }
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 
@@ -88,13 +68,15 @@ PackLoadHandle PackManager::Start(engine::Routine routine) {
     return PackLoadHandle(handle);
 }
 
-PackLoadHandle PackManager::LoadPackZip(const std::string& idPack, const std::string& path, PackLoadCallbacks callbacks) {
+PackLoadHandle PackManager::LoadPackZip(const std::string& idPack, const std::string& path, PackLoadCallbacks callbacks,
+                                        const std::string& sha256) {
     if (DataFolder::IsFileUrl(path))
-        return Start(BuiltInRoutine(std::make_shared<PackLoadCallbacks>(std::move(callbacks))));
-    return LoadPack(idPack, path, std::move(callbacks));
+        return Start(BuiltInRoutine(idPack, path, std::make_shared<PackLoadCallbacks>(std::move(callbacks))));
+    return LoadPack(idPack, path, std::move(callbacks), sha256);
 }
 
-PackLoadHandle PackManager::LoadPack(const std::string& packId, const std::string& url, PackLoadCallbacks callbacks) {
+PackLoadHandle PackManager::LoadPack(const std::string& packId, const std::string& url, PackLoadCallbacks callbacks,
+                                     const std::string& sha256) {
     if (!DataFolder::IsValidPackId(packId) || !DataFolder::IsWebUrl(url)) {
         engine::Log::Error(Tag, "refused to download pack \"" + packId + "\" from \"" + url +
                                     "\": the id is not a plain name or the address is not http/https");
@@ -102,15 +84,46 @@ PackLoadHandle PackManager::LoadPack(const std::string& packId, const std::strin
         return {};
     }
     if (callbacks.OnStarted) callbacks.OnStarted();
-    return Start(DownloadRoutine(packId, url, std::make_shared<PackLoadCallbacks>(std::move(callbacks))));
+    return Start(DownloadRoutine(packId, url, sha256, std::make_shared<PackLoadCallbacks>(std::move(callbacks))));
 }
 
-engine::Routine PackManager::BuiltInRoutine(std::shared_ptr<PackLoadCallbacks> callbacks) {
+bool PackManager::RestoreBuiltIn(const std::string& packId, const std::string& path) {
+    if (!DataFolder::IsValidPackId(packId)) return false;
+    if (Exists(packId) && PackRules::CheckInstalled(packId).Ok()) return true;
+    // The pack's folder is missing or damaged: it is unpacked again from the application's own
+    // archive ("file/{name}"), through the same checks as a download.
+    const std::string name = path.substr(path.find('/') == std::string::npos ? path.size() : path.find('/') + 1);
+    if (!Files::IsPlainFileName(name)) {
+        engine::Log::Error(Tag, "built-in pack \"" + packId + "\" has no archive name in \"" + path + "\"");
+        return false;
+    }
+    auto bytes = DataFolder::ReadBuiltIn(name);
+    if (!bytes) {
+        engine::Log::Error(Tag, "built-in pack \"" + packId + "\" has no archive " + name);
+        return false;
+    }
+    const std::string zipPath = DataFolder::DownloadZipPath(packId);
+    if (!Files::MakeDirs(DataFolder::Cache()) || !Files::WriteFileAtomic(zipPath, *bytes)) {
+        Files::RemoveAll(zipPath);
+        engine::Log::Error(Tag, "cannot copy the built-in archive of \"" + packId + "\"");
+        return false;
+    }
+    engine::Log::Write(Tag, "built-in pack \"" + packId + "\" unpacked again");
+    return UnzipAndCleanup(zipPath, packId, _settings.Unpack) == PackUnpackResult::Ok;
+}
+
+engine::Routine PackManager::BuiltInRoutine(std::string packId, std::string path,
+                                            std::shared_ptr<PackLoadCallbacks> callbacks) {
+    const bool restored = RestoreBuiltIn(packId, path);
     co_await engine::WaitRealSeconds(_settings.SuccessDelaySeconds);
+    if (!restored) {
+        if (callbacks->OnFailure) callbacks->OnFailure(PackLoadError::BadArchive);
+        co_return;
+    }
     if (callbacks->OnSuccess) callbacks->OnSuccess();
 }
 
-engine::Routine PackManager::DownloadRoutine(std::string packId, std::string url,
+engine::Routine PackManager::DownloadRoutine(std::string packId, std::string url, std::string sha256,
                                              std::shared_ptr<PackLoadCallbacks> callbacks) {
     struct Outcome {
         bool Done = false;
@@ -156,6 +169,18 @@ engine::Routine PackManager::DownloadRoutine(std::string packId, std::string url
         co_return;
     }
 
+    if (!sha256.empty()) {
+        // Checked before the archive is opened: over plain http it may have been changed on
+        // its way.
+        const std::optional<std::string> actual = engine::Sha256::FileHex(zipPath);
+        if (!actual || !EqualsIgnoringCase(*actual, sha256)) {
+            engine::Log::Error(Tag, "download of pack \"" + packId + "\" refused: its SHA-256 is " +
+                                        actual.value_or("unreadable") + ", the catalogue gives " + sha256);
+            Files::RemoveAll(zipPath);
+            fail(PackLoadError::BadArchive);
+            co_return;
+        }
+    }
     std::string error;
     switch (UnzipAndCleanup(zipPath, packId, _settings.Unpack, &error)) {
     case PackUnpackResult::IoError:
@@ -223,22 +248,15 @@ PackUnpackResult PackManager::UnzipAndCleanup(const std::string& pathZip, const 
     if (!archive) return fail(PackUnpackResult::BadArchive, why);
     const auto entries = archive->Entries(&why);
     if (!entries) return fail(PackUnpackResult::BadArchive, why);
-    if (entries->size() > options.MaxEntries)
-        return fail(PackUnpackResult::BadArchive, "holds " + std::to_string(entries->size()) + " entries, more than " +
-                                                      std::to_string(options.MaxEntries));
+    // The cheap rules first, before anything is written or decoded: the entry list, then (for
+    // a pack) the levels file and the pictures' presence, read from the archive itself.
+    PackRules::Report rules;
+    PackRules::CheckEntries(*entries, rules, options.MaxEntries, options.MaxUnpackedBytes);
+    if (rules.Ok() && options.RequireLevels) PackRules::CheckLevels(*PackRules::ArchiveSource(*archive, *entries), rules);
+    if (!rules.Ok()) return fail(PackUnpackResult::BadArchive, rules.First());
     uint64_t declaredBytes = 0;
-    for (const engine::ZipArchive::EntryInfo& entry : *entries) {
-        if (entry.Kind == engine::ZipArchive::EntryKind::Link)
-            return fail(PackUnpackResult::BadArchive, "the archive holds a symbolic link");
-        // Saturates: hostile sizes must not wrap the sum back under the cap.
-        declaredBytes = entry.Size > UINT64_MAX - declaredBytes ? UINT64_MAX : declaredBytes + entry.Size;
-    }
-    if (declaredBytes > options.MaxUnpackedBytes)
-        return fail(PackUnpackResult::BadArchive, "the archive unpacks to " + std::to_string(declaredBytes) +
-                                                      " bytes, more than " + std::to_string(options.MaxUnpackedBytes));
     for (const engine::ZipArchive::EntryInfo& entry : *entries)
-        if (!engine::ZipArchive::IsSafeEntryName(entry.Name))
-            return fail(PackUnpackResult::BadArchive, "unsafe entry name \"" + entry.Name + "\"");
+        declaredBytes = entry.Size > UINT64_MAX - declaredBytes ? UINT64_MAX : declaredBytes + entry.Size;
     archive->SetMaxEntrySize(options.MaxUnpackedBytes);
     archive->SetMaxTotalSize(options.MaxUnpackedBytes);
 
@@ -257,7 +275,11 @@ PackUnpackResult PackManager::UnzipAndCleanup(const std::string& pathZip, const 
         }
         return fail(PackUnpackResult::IoError, why);
     }
-    if (options.RequireLevels && !CheckLevels(temp, why)) return fail(PackUnpackResult::BadArchive, why);
+    // The pictures are decoded from the unpacked files, so the archive is read only once.
+    if (options.RequireLevels) {
+        PackRules::CheckPictures(*PackRules::FolderSource(temp), rules);
+        if (!rules.Ok()) return fail(PackUnpackResult::BadArchive, rules.First());
+    }
     if (!Files::SyncTree(temp)) return fail(PackUnpackResult::IoError, "cannot sync the unpacked folder");
 
     // Into place: the old folder steps aside, the new one moves in, then the old one goes.

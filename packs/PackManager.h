@@ -2,11 +2,12 @@
 // Keeps the pack files in the data folder: downloads a pack's archive over HTTP(S), unpacks
 // it into {data}/{packId}, answers whether a pack is present and removes packs.
 //
-// Archives come from outside. Unpacking first checks the whole archive (entry names, links,
-// entry count, unpacked size, free space), unpacks into a temporary folder, requires a
-// levels.json that reads as a levels file whose picture names are plain names, and only then
-// moves the folder into place, replacing an older one. So a pack folder is either complete or
-// absent; a damaged archive is a reported failure.
+// Archives come from outside. Unpacking first holds the archive to the pack rules
+// (PackRules: entry caps, links, names, the levels file, its words and the pictures'
+// presence) and the free space, unpacks into a temporary folder, decodes every picture there,
+// and only then moves the folder into place, replacing an older one. So a pack folder is
+// either complete and playable or absent; a refused archive is a reported failure that
+// leaves nothing behind.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,14 +18,15 @@
 #include "engine/Event.h"
 #include "engine/RoutineScheduler.h"
 #include "packs/PackLoadCallbacks.h"
+#include "packs/PackRules.h"
 
 namespace engine {
 class WebClient;
 }
 
 struct PackUnpackOptions {
-    size_t MaxEntries = 1000;
-    uint64_t MaxUnpackedBytes = 256ull << 20;
+    size_t MaxEntries = PackRules::MaxEntries;
+    uint64_t MaxUnpackedBytes = PackRules::MaxUnpackedBytes;
     // A pack needs a usable levels.json; the icon cache does not.
     bool RequireLevels = true;
 };
@@ -62,15 +64,20 @@ public:
     PackManager(const PackManager&) = delete;
     PackManager& operator=(const PackManager&) = delete;
 
-    // A pack's address: built in ("file/..."): no download and no OnStarted, OnSuccess after
-    // the success wait. Otherwise the download below.
-    PackLoadHandle LoadPackZip(const std::string& idPack, const std::string& path, PackLoadCallbacks callbacks);
+    // A pack's address: built in ("file/{name}"): no download and no OnStarted; a missing or
+    // damaged folder is unpacked again from the built-in archive {name}; OnSuccess after the
+    // success wait (OnFailure with BadArchive when it could not be restored). Otherwise the
+    // download below.
+    PackLoadHandle LoadPackZip(const std::string& idPack, const std::string& path, PackLoadCallbacks callbacks,
+                               const std::string& sha256 = {});
     // OnStarted, then OnProgress once per frame while the archive arrives in
     // {cache}/{packId}.zip; then it is unpacked and the zip deleted. On success OnLoadDone is
     // raised at once and OnSuccess follows after the success wait; on failure OnFailure runs.
     // An invalid id or an address that is not http/https fails with BadPack before anything
-    // starts.
-    PackLoadHandle LoadPack(const std::string& packId, const std::string& url, PackLoadCallbacks callbacks);
+    // starts. With sha256 (hex, from the catalogue) the archive must have that SHA-256: any
+    // other is deleted unopened and fails with BadArchive.
+    PackLoadHandle LoadPack(const std::string& packId, const std::string& url, PackLoadCallbacks callbacks,
+                            const std::string& sha256 = {});
 
     // Whether {data}/{packId} is a folder (false for an invalid id).
     static bool Exists(std::string_view packId);
@@ -89,8 +96,10 @@ public:
     size_t RunningCount() const;
 
 private:
-    engine::Routine BuiltInRoutine(std::shared_ptr<PackLoadCallbacks> callbacks);
-    engine::Routine DownloadRoutine(std::string packId, std::string url, std::shared_ptr<PackLoadCallbacks> callbacks);
+    engine::Routine BuiltInRoutine(std::string packId, std::string path, std::shared_ptr<PackLoadCallbacks> callbacks);
+    bool RestoreBuiltIn(const std::string& packId, const std::string& path);
+    engine::Routine DownloadRoutine(std::string packId, std::string url, std::string sha256,
+                                    std::shared_ptr<PackLoadCallbacks> callbacks);
     PackLoadHandle Start(engine::Routine routine);
 
     engine::WebClient& _web;

@@ -111,11 +111,12 @@ PackView& PackView::Build(engine::Node& parent, UiBuilder& ui, engine::Vec2 size
     return view;
 }
 
-std::string PackView::ProgressLabel(int level) {
+std::string PackView::ProgressLabel(int level, int finishLevel) {
+    if (finishLevel <= 0) finishLevel = MaxCountLevel;
     if (level == 1) level = 2; // one solved level reads 1%
     if (level < 0) level = 0;
-    if (level > 100) return "100%";
-    return std::to_string(level * 100 / MaxCountLevel) + "%";
+    if (level >= finishLevel) return "100%";
+    return std::to_string(level * 100 / finishLevel) + "%";
 }
 
 const char* PackView::RibbonKey(int packType) {
@@ -182,10 +183,12 @@ void PackView::ShowDefaultIcon() {
 void PackView::ShowProgressPack() {
     if (!_pack || !_built || !_pack->Purchased() || !ManagerSingletons || !ManagerSingletons->SaveManager()) return;
     const int level = ManagerSingletons->SaveManager()->GetCurrentLevelPack(_pack->Id());
-    const std::string text = ProgressLabel(level);
+    // Finished when the pack's last level is solved, whatever its level count.
+    const int finish = _pack->FinishLevel();
+    const std::string text = ProgressLabel(level, finish);
     ProgressText->SetText(text);
     const int shown = level == 1 ? 2 : level;
-    BarFill->SetFillAmount(level > 100 ? 1.f : std::max(0, shown) / static_cast<float>(MaxCountLevel));
+    BarFill->SetFillAmount(level >= finish ? 1.f : std::max(0, shown) / static_cast<float>(finish));
     OnProgressUpdate.Invoke(text == "100%"); // the badge follows it
 }
 

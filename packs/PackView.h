@@ -62,8 +62,9 @@ public:
     void ClickAnimation(const Pack* open);
     void Click();
 
-    // The progress label of a normal level: "0%" .. "100%".
-    static std::string ProgressLabel(int level);
+    // The progress label of a normal level in a pack finished at finishLevel (its level
+    // count): "0%" .. "100%", 100% once the last level is solved.
+    static std::string ProgressLabel(int level, int finishLevel = 101);
     // Ribbon label keys per type ("" for Paid: no ribbon).
     static const char* RibbonKey(int packType);
 

@@ -90,14 +90,19 @@ float ProgressController::SegmentFill(int i, int step, int level) {
     return 0;
 }
 
-void ProgressController::SetPack(int level) {
+void ProgressController::SetPack(int level, int finishLevel) {
+    if (finishLevel <= 0) finishLevel = MaxCountLevel;
     if (LevelText) {
-        LevelText->GetNode().SetActive(level < MaxCountLevel + 1);
+        LevelText->GetNode().SetActive(level <= finishLevel);
         const std::string label = ManagerSingletons ? ManagerSingletons->LocaleString("level_text") : "Level";
-        LevelText->SetText(label + " " + std::to_string(std::min(level, 100) + 1));
+        LevelText->SetText(label + " " + std::to_string(std::min(level, finishLevel - 1) + 1));
     }
+    // The strip counts MaxCountLevel levels: a shorter pack's progress is spread over it.
+    const int strip = level >= finishLevel        ? MaxCountLevel
+                      : finishLevel == MaxCountLevel ? level
+                                                     : level * MaxCountLevel / finishLevel;
     for (size_t i = 0; i < Segments.size(); ++i)
-        Segments[i]->SetFillAmount(SegmentFill(static_cast<int>(i) + 1, CountStepsLevels, level));
+        Segments[i]->SetFillAmount(SegmentFill(static_cast<int>(i) + 1, CountStepsLevels, strip));
 }
 
 void ProgressController::Fill(Pack& pack, PlayAction play) {
@@ -107,9 +112,10 @@ void ProgressController::Fill(Pack& pack, PlayAction play) {
     const int normal = save ? save->GetCurrentLevelPack(pack.Id()) : 0;
     const int repeated = save ? save->GetCurrentLevelPackRepeatedPassage(pack.Id()) : 0;
     const bool repeating = save && save->ActivityCurrentLevelPackRepeatedPassage(pack.Id());
-    SetPack(normal);
+    SetPack(normal, pack.FinishLevel());
     const int inPlay = repeating ? repeated : normal;
-    const bool finished = inPlay > 100;
+    // Finished once the pack's last level is solved, whatever its level count.
+    const bool finished = pack.IsFinishedAt(inPlay);
     _finished = finished;
     UpdateOffer();
     PlayButton->SetActive(!finished);

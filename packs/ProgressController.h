@@ -77,7 +77,7 @@ public:
 
 private:
     void Fill(Pack& pack, PlayAction play);
-    void SetPack(int level);
+    void SetPack(int level, int finishLevel);
     // Shows the offer's tag while a promotion runs and decides whether the picture takes taps.
     void UpdateOffer();
 

@@ -5,6 +5,7 @@
 // the balance by reading Money() and setting the sum or difference; they make sure a
 // purchase does not drive it below zero.
 #include <cstdint>
+#include <functional>
 
 #include "engine/Event.h"
 
@@ -25,6 +26,12 @@ public:
     // Credits coins bought in the store: adds them to the balance (with a cloud save) and to
     // the record of purchases the cloud has not seen yet.
     void AddBoughtCoins(int64_t coins);
+
+    // Adds coins and makes alsoWrite's writes in one storage transaction, so that a kill leaves
+    // both or neither (a bonus and the record that it was paid). alsoWrite answering false
+    // (nothing is due) or any failed write cancels the whole; then the balance is unchanged
+    // and the answer false. On success OnMoneyUpdate is raised and a cloud save requested.
+    bool AddCoinsWith(int64_t coins, const std::function<bool()>& alsoWrite);
 
     // Raised after every write of the balance.
     engine::Event<> OnMoneyUpdate;

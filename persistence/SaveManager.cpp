@@ -355,6 +355,8 @@ void SaveManager::SetPendingRestore(const std::string& snapshot) {
 
 void SaveManager::SetNextDateBonus(DateTime value) { WriteDate(BonusKey, value); }
 
+bool SaveManager::IsBonusDue() const { return Now() > ReadDate(BonusKey, DateTime::MinValue()); }
+
 bool SaveManager::IsBonusActivity() {
     const DateTime next = ReadDate(BonusKey, DateTime::MinValue());
     const DateTime now = Now();

@@ -162,6 +162,8 @@ public:
     // When now is later than the stored next-bonus time: stores now + bonusDay days and
     // answers true; otherwise false and nothing is written.
     bool IsBonusActivity();
+    // Whether a bonus is due now, without writing anything.
+    bool IsBonusDue() const;
 
     // --- others ----------------------------------------------------------------------------
     // Total real money spent; written in the invariant form, read invariant first, then in

@@ -75,7 +75,9 @@ std::string EventArchive(const std::string& stem, uint8_t r, uint8_t g, uint8_t 
     const std::string picture = Picture(r, g, b);
     for (int i = 0; i < WeeklyEventController::MaxLevels; ++i) {
         const std::string name = Word(stem, i);
-        levels["levels"].push_back({{"name_card", name}, {"word", {{"en", name}, {"ru", name}}}});
+        engine::Json word = engine::Json::object();
+        for (const char* language : {"ru", "en", "pt", "de", "es", "fr", "it"}) word[language] = name;
+        levels["levels"].push_back({{"name_card", name}, {"word", word}});
         zip.Add(name + ".jpg", picture);
     }
     zip.Add("levels.json", engine::DumpJson(levels));

@@ -22,8 +22,8 @@ protected:
         H.StartReady([](GameApp& app) {
             SaveManager& save = *app.Services().SaveManager;
             save.SetTutorialPackActivity(false);
-            // Progress differs per language: 50 levels in English, 101 (finished) in German.
-            save.SetCurrentLevelPack("animals", 50, "en", false);
+            // Progress differs per language: 37 of its 75 levels in English, 101 (finished) in German.
+            save.SetCurrentLevelPack("animals", 37, "en", false);
             save.SetCurrentLevelPack("animals", 101, "de", false);
         });
         H.Seconds(0.5);

@@ -6,6 +6,10 @@
 #include "e2e/FlowHarness.h"
 
 #include "engine/Prefs.h"
+#include "engine/Text.h"
+#include "packs/PackView.h"
+#include "packs/Pack.h"
+#include "packs/MainController.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "picture/HiddenPictureController.h"
 #include "picture/PictureController.h"
@@ -195,6 +199,53 @@ TEST_F(LevelFlow, TheLastLevelOfAPackEndsInThePackEndDialog) {
     EXPECT_EQ(Saves().GetCurrentLevelPack("animals"), 75);
     // The solved level's seconds are handed to no one.
     EXPECT_EQ(h.Prefs().GetInt(SecondsKey("animals"), -1), 0);
+}
+
+// The shipped packs hold 75 and 77 levels: solving the last one finishes the pack, with a full
+// card, Repeated on its panel and a replay from level 0; the stored level stays the count solved.
+TEST_F(LevelFlow, AFinishedPackOfFewerThan101LevelsShowsRepeatedAndAFullCard) {
+    for (auto [id, count] : {std::pair{"animals", 75}, std::pair{"food", 77}}) {
+        SCOPED_TRACE(id);
+        Saves().SetCurrentLevelPack(id, count - 1);
+        OpenPack(id);
+        ASSERT_EQ(F().LevelNumber, count - 1);
+        h.Seconds(3);
+        Script("solve\nwait 1.6\n");
+        h.Tap("Game/Continue");
+        WaitForMainScreen();
+        ASSERT_TRUE(h.RunUntil([this] { return h.Find("Dialogs/DialogPackEnd") != nullptr; }, 5));
+        h.Seconds(1);
+        h.Dialogs().CloseInPop();
+        ASSERT_TRUE(h.RunUntil([this] { return !h.Dialogs().IsDialogOpened(); }, 3));
+        h.Seconds(0.5);
+        EXPECT_EQ(Saves().GetCurrentLevelPack(id), count);
+
+        auto* main = dynamic_cast<MainController*>(h.Context().MainController);
+        ASSERT_NE(main, nullptr);
+        std::shared_ptr<Pack> pack = main->PacksManager()->FindPack(id);
+        ASSERT_TRUE(pack && pack->View());
+        engine::Node& card = pack->View()->GetNode();
+        EXPECT_EQ(card.Find("Face/Progress")->GetComponent<engine::Text>()->GetText(), "100%");
+        EXPECT_TRUE(card.Find("Face/Done")->ActiveSelf());
+        ASSERT_EQ(h.script->TapNode(*card.FindChild("Face")), "");
+        ASSERT_TRUE(h.RunUntil([this] { return h.Find("Main/Progress/Panel/Repeated")->ActiveInHierarchy(); }, 3));
+        h.Seconds(1);
+        EXPECT_FALSE(h.Find("Main/Progress/Panel/Play")->ActiveSelf());
+        h.Tap("Main/Progress/Panel/Repeated");
+        ASSERT_TRUE(h.RunUntil([this] { return F().IsLevelBuilt(); }, 5));
+        EXPECT_EQ(F().LevelNumber, 0);
+        EXPECT_TRUE(Saves().ActivityCurrentLevelPackRepeatedPassage(id));
+        EXPECT_EQ(Saves().GetCurrentLevelPack(id), count);
+        h.Seconds(0.6);
+        for (int i = 0; i < 5 && h.Dialogs().IsDialogOpened(); ++i) { // an offer may come up over the level
+            h.Dialogs().CloseInPop();
+            h.Seconds(0.6);
+        }
+        h.Tap("Game/Header/BackAndPack/Back");
+        WaitForMainScreen();
+        h.Seconds(0.6);
+        Saves().SetActivityCurrentLevelPackRepeatedPassage(id, false);
+    }
 }
 
 TEST_F(LevelFlow, ThePackEndDialogNamesThePackAndTurnsItsLights) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AppHarness.h"
+#include "app/GameApp.h"
 #include "app/GameParts.h"
 #include "economy/CoinStore.h"
 #include "economy/PromoActionController.h"
@@ -17,12 +18,15 @@
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/Json.h"
+#include "engine/Prefs.h"
 #include "engine/ScrollView.h"
 #include "engine/ZipWriter.h"
+#include "gameplay/GameController.h"
 #include "model/DateTime.h"
 #include "packs/MainController.h"
 #include "packs/Pack.h"
 #include "packs/PackManager.h"
+#include "packs/PackRules.h"
 #include "packs/PacksManager.h"
 #include "packs/PackTestSupport.h"
 #include "packs/PackView.h"
@@ -237,7 +241,20 @@ TEST_F(MainScreenTest, FailedDownloadsShowTheErrorAndTakeNothing) {
     noLevels.Add("tree.jpg", "x");
     const std::string noLevelsZip = noLevels.Finish();
     const std::string good = pack_test::PackArchive({"tree"});
+    // Archives that once unpacked, charged and then never played.
+    engine::Json noWord = pack_test::Words("tree");
+    noWord["es"] = "";
+    engine::ZipWriter emptyWord;
+    emptyWord.Add("levels.json", engine::DumpJson(engine::Json{{"levels", {{{"name_card", "tree"}, {"word", noWord}}}}}));
+    emptyWord.Add("tree.jpg", pack_test::TinyPicture());
+    const std::string emptyWordZip = emptyWord.Finish();
+    engine::ZipWriter grey;
+    grey.Add("levels.json", pack_test::LevelsJson({"tree"}));
+    grey.Add("tree.jpg", "no picture at all");
+    const std::string greyZip = grey.Finish();
     const Case cases[] = {
+        {"an empty word", [emptyWordZip](LocalHttpServer& s) { s.Serve("/packs/garden.zip", emptyWordZip); }},
+        {"a picture that does not decode", [greyZip](LocalHttpServer& s) { s.Serve("/packs/garden.zip", greyZip); }},
         {"404", [](LocalHttpServer& s) { s.ServeStatus("/packs/garden.zip", 404); }},
         {"time-out", [good](LocalHttpServer& s) { s.ServeDelayed("/packs/garden.zip", good, 3); }},
         {"cut body", [good](LocalHttpServer& s) { s.ServeTruncated("/packs/garden.zip", good, good.size() / 2); }},
@@ -284,6 +301,53 @@ TEST_F(MainScreenTest, OwnedPackWithoutItsFolderDownloadsAgainForFree) {
     ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
     EXPECT_EQ(Money(), 400);
     EXPECT_EQ(Server.RequestCount("/packs/garden.zip"), 1);
+}
+
+TEST_F(MainScreenTest, OwnedPackThatFailsThePackRulesIsFetchedAgainForFreeAndPlays) {
+    StartWithCatalogue(400, [](SaveManager& save) { save.SetPurchasedPack("garden", true); });
+    TapCard("garden");
+    ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
+    H.Seconds(1);
+    Main()->progressController->Hide(true);
+    H.Seconds(1);
+    ASSERT_EQ(Server.RequestCount("/packs/garden.zip"), 1);
+
+    struct Case {
+        const char* Damage;
+        std::string Pack;
+        std::function<void()> Apply;
+    };
+    const Case cases[] = {
+        {"levels file damaged", "garden", [this] { engine::Files::WriteFileAtomic(H.Data("garden/levels.json"), "{\"lev"); }},
+        {"levels file gone", "garden", [this] { engine::Files::RemoveAll(H.Data("garden/levels.json")); }},
+        {"a picture gone", "garden", [this] { engine::Files::RemoveAll(H.Data("garden/leaf.jpg")); }},
+        {"a built-in pack's levels file gone", "animals", [this] { engine::Files::RemoveAll(H.Data("animals/levels.json")); }},
+    };
+    int downloads = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Damage);
+        H.Restart();
+        ASSERT_TRUE(H.RunUntil([this] { return Main() && Main()->IsLoaded(); }, 5));
+        H.Seconds(0.5);
+        c.Apply();
+        TapCard(c.Pack);
+        ASSERT_TRUE(H.RunUntil([this] { return Main()->progressController->Activity(); }, 5));
+        H.Seconds(1);
+        EXPECT_TRUE(PackRules::CheckInstalled(c.Pack).Ok());
+        EXPECT_EQ(Money(), 400);
+        if (c.Pack == "garden") {
+            EXPECT_EQ(Server.RequestCount("/packs/garden.zip"), ++downloads);
+        }
+        H.Tap("Main/Progress/Panel/Play");
+        ASSERT_TRUE(H.RunUntil([this] { return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Game; }, 3));
+        H.Seconds(1);
+        EXPECT_FALSE(Open("ErrorDialog"));
+        auto* game = dynamic_cast<GameController*>(H.Context().GameController);
+        ASSERT_NE(game, nullptr);
+        EXPECT_TRUE(game->IsLevelBuilt());
+        H.Context().GameController->Back();
+        ASSERT_TRUE(H.RunUntil([this] { return H.Context().ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Main; }, 3));
+    }
 }
 
 TEST_F(MainScreenTest, TappingTheOpenPackAgainClosesThePanelAndCardsScale) {
@@ -386,24 +450,61 @@ TEST_F(MainScreenTest, AFinishedPacksPromoPictureTakesNoTaps) {
     EXPECT_FALSE(H.Find("Main/Progress/Panel/Promo")->GetComponent<engine::Button>()->Interactable());
 }
 
-TEST_F(MainScreenTest, DailyBonusIsGrantedOncePerDay) {
+// The coins and the next date are written together when the bonus is granted, so a close at
+// any step (here a restart) or a failed write never loses it or pays it twice.
+TEST_F(MainScreenTest, DailyBonusIsGrantedExactlyOnceWhateverStepTheGameStopsAt) {
     StartWithCatalogue(10);
     // The first run sets the first bonus a day later.
     EXPECT_FALSE(Open("MoneyDialog"));
-    H.Restart([](GameApp& app) {
+    const int bonus = H.Context().Setting->dailyBonus;
+    auto due = [](GameApp& app) {
         SaveManager& save = *app.Services().SaveManager;
         save.SetTutorialPackActivity(false);
         save.SetNextDateBonus(save.Now().AddDays(-1));
+    };
+    auto restartDue = [&] {
+        H.Restart(due);
+        ASSERT_TRUE(H.RunUntil([this] { return Main() && Main()->IsLoaded(); }, 5));
+        H.Seconds(0.5);
+    };
+
+    // The store cannot be written at the moment of the grant (a kill inside it would leave the
+    // same): nothing is paid, no dialog shows, and the bonus stays due.
+    std::unique_ptr<engine::Prefs> holder;
+    H.Restart([&](GameApp& app) {
+        due(app);
+        holder = engine::Prefs::Open(H.Data(GameApp::PrefsFileName));
+        ASSERT_TRUE(holder && holder->BeginHoldLockForTest(false));
     });
+    H.Seconds(1);
+    EXPECT_FALSE(Open("MoneyDialog"));
+    EXPECT_EQ(Money(), 10);
+    EXPECT_TRUE(Save().IsBonusDue());
+    holder->EndHoldLockForTest();
+    holder.reset();
+
+    // Granted as the dialog opens: the coins are on the balance while it shows.
+    H.Restart([](GameApp& app) { app.Services().SaveManager->SetTutorialPackActivity(false); });
     ASSERT_TRUE(H.RunUntil([this] { return Open("MoneyDialog/Content/ButtonOne"); }, 3));
-    H.Seconds(0.5);
-    const int before = Money();
-    H.Tap("Dialogs/MoneyDialog/Content/ButtonOne");
-    ASSERT_TRUE(H.RunUntil([this, before] { return Money() == before + H.Context().Setting->dailyBonus; }, 3));
+    EXPECT_EQ(Money(), 10 + bonus);
+    EXPECT_FALSE(Save().IsBonusDue());
+    // Closed (or killed) with the dialog open: paid once, not offered again.
     H.Restart();
     H.Seconds(1);
     EXPECT_FALSE(Open("MoneyDialog"));
-    EXPECT_EQ(Money(), before + H.Context().Setting->dailyBonus);
+    EXPECT_EQ(Money(), 10 + bonus);
+
+    // The next day's bonus taken with the dialog's button: still exactly once.
+    restartDue();
+    ASSERT_TRUE(H.RunUntil([this] { return Open("MoneyDialog/Content/ButtonOne"); }, 3));
+    H.Seconds(0.5);
+    H.Tap("Dialogs/MoneyDialog/Content/ButtonOne");
+    H.Seconds(1);
+    EXPECT_EQ(Money(), 10 + 2 * bonus);
+    H.Restart();
+    H.Seconds(1);
+    EXPECT_FALSE(Open("MoneyDialog"));
+    EXPECT_EQ(Money(), 10 + 2 * bonus);
 }
 
 } // namespace

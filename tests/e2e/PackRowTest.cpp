@@ -115,10 +115,10 @@ TEST_F(PackRow, TheCompletionBadgeFadesInWhenThePackIsFinished) {
     h.Step();
     EXPECT_EQ(badge.Group->Alpha(), 1.f);
 
-    // Below 100% there is no badge.
-    Saves().SetCurrentLevelPack("animals", 100);
+    // Below 100% there is no badge: one level short of the pack's 75.
+    Saves().SetCurrentLevelPack("animals", 74);
     Main().Lists()->RefreshProgress(*animals);
-    EXPECT_EQ(h.TextAt("Main/Row/Content/" + card.GetNode().Name() + "/Face/Progress"), "99%");
+    EXPECT_EQ(h.TextAt("Main/Row/Content/" + card.GetNode().Name() + "/Face/Progress"), "98%");
     EXPECT_FALSE(card.Done->ActiveSelf());
 }
 

@@ -98,7 +98,8 @@ TEST_F(LevelRules, TheBackgroundSavesAnUnsolvedLevelAlsoUnderAPausingDialog) {
 }
 
 // A pack folder whose levels file cannot be played ends in order: the main screen, an error
-// dialog, input back, no pack reported as finished.
+// dialog, input back, no pack reported as finished. (The main screen fetches such a pack again
+// before its Play; the level flow is opened on it directly here.)
 TEST_F(LevelRules, ALevelsFileThatCannotBePlayedEndsThePackInOrder) {
     struct Case {
         const char* name;
@@ -118,7 +119,7 @@ TEST_F(LevelRules, ALevelsFileThatCannotBePlayedEndsThePackInOrder) {
         else engine::Files::RemoveAll(levelsPath);
         Saves().SetCurrentLevelPack("food", c.level);
         events.clear();
-        OpenPack("food");
+        StartPack("food");
         WaitForMainScreen();
         EXPECT_EQ(events, (std::vector<std::string>{"start", "back"}));
         EXPECT_FALSE(F().Sequence.ButtonPressed());
@@ -134,7 +135,7 @@ TEST_F(LevelRules, ALevelWithoutAWordInTheLanguagePlaysTheEnglishWord) {
     ASSERT_TRUE(engine::Files::WriteFileAtomic(
         h.Data("food/levels.json"), R"({"levels": [{"name_card": "cat", "word": {"ru": "кошка", "en": "cat"}}]})"));
     Saves().SetLocaleName("de");
-    OpenPack("food");
+    StartPack("food"); // the level flow plays what the main screen would fetch again
     EXPECT_TRUE(F().activityGame);
     EXPECT_EQ(Word(), "CAT");
 }

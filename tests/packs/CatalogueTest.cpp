@@ -65,7 +65,8 @@ class LoadPackJsonTest : public pack_test::PackFixture {};
 TEST_F(LoadPackJsonTest, ReadsEveryMemberAndZeroesAbsentOnes) {
     LoadPackJson json(R"({"version":"1.2.0","packs":[
         {"id":"nature","version":3,"url_zip":"http://h/n.zip","url_icon":"http://h/n.png","url_promo":"promo_n",
-         "price":150,"type":2,"hidden":true,"title":{"en":"Nature","ru":"Природа"},"description":{"en":"Green"}},
+         "price":150,"type":2,"hidden":true,"title":{"en":"Nature","ru":"Природа"},"description":{"en":"Green"},
+         "sha256":"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
         {"id":"bare"}]})");
     ASSERT_TRUE(json.IsValid()) << json.Error();
     EXPECT_EQ(json.VersionConfig(), "1.2.0");
@@ -84,6 +85,7 @@ TEST_F(LoadPackJsonTest, ReadsEveryMemberAndZeroesAbsentOnes) {
     Language = "ru";
     EXPECT_EQ(n.Title(), "Природа");
     EXPECT_EQ(n.Description(), "Green"); // no Russian text: the English one
+    EXPECT_EQ(n.Fields().Sha256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     const Pack& b = *packs[1];
     EXPECT_EQ(b.Version(), 0);
     EXPECT_EQ(b.Price(), 0);
@@ -91,6 +93,7 @@ TEST_F(LoadPackJsonTest, ReadsEveryMemberAndZeroesAbsentOnes) {
     EXPECT_FALSE(b.Hidden());
     EXPECT_EQ(b.UrlZip(), "");
     EXPECT_EQ(b.Title(), "");
+    EXPECT_EQ(b.Fields().Sha256, ""); // no checksum: the download is taken as it comes
     EXPECT_EQ(json.LoadPack(*Save)->Id(), "nature");
 }
 
@@ -99,11 +102,13 @@ TEST_F(LoadPackJsonTest, DropsEntriesThatCannotBeUsed) {
         {"id":"ok1"}, 7, {"id":"../escape"}, {"id":"GameState"}, {"id":""}, {"id":"ok1","price":5},
         {"id":"negative","price":-10}, {"id":"fraction","price":1.5}, {"id":"huge","price":4294967296},
         {"id":"flagprice","price":true}, {"id":"oldv","version":-1},
-        {"id":"oddtype","type":9}, {"id":"ok2","price":"40"}]})");
+        {"id":"oddtype","type":9}, {"id":"ok2","price":"40"}, {"id":"shortsum","sha256":"abc"},
+        {"id":"numbersum","sha256":5}, {"id":"nullsum","sha256":null}]})");
     ASSERT_TRUE(json.IsValid());
     std::vector<std::string> ids;
     for (const auto& info : json.Infos()) ids.push_back(info.Id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"ok1", "oddtype", "ok2"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"ok1", "oddtype", "ok2", "nullsum"}));
+    EXPECT_TRUE(Logged("pack \"shortsum\" has a bad sha256"));
     EXPECT_EQ(json.Infos()[1].Type, Pack::PackType::Paid);
     EXPECT_EQ(json.Infos()[2].Price, 40);
     EXPECT_TRUE(Logged("\"../escape\" is not a valid pack id"));

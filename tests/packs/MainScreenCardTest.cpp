@@ -11,6 +11,12 @@ TEST(MainScreenCardTest, ProgressLabel) {
         const char* Text;
     } cases[] = {{0, "0%"}, {1, "1%"}, {2, "1%"}, {50, "49%"}, {100, "99%"}, {101, "100%"}, {150, "100%"}, {-1, "0%"}};
     for (const Case& c : cases) EXPECT_EQ(PackView::ProgressLabel(c.Level), c.Text) << c.Level;
+    // A shorter pack reads 100% once its own last level is solved.
+    struct Short {
+        int Level, Count;
+        const char* Text;
+    } shorter[] = {{74, 75, "98%"}, {75, 75, "100%"}, {76, 77, "98%"}, {77, 77, "100%"}, {1, 75, "2%"}, {101, 75, "100%"}};
+    for (const Short& c : shorter) EXPECT_EQ(PackView::ProgressLabel(c.Level, c.Count), c.Text) << c.Level << "/" << c.Count;
 }
 
 TEST(MainScreenCardTest, RibbonKeys) {

@@ -2,13 +2,16 @@
 // cancelling, built-in packs, and the percentage the dialog shows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
 
+#include "engine/Sha256.h"
 #include "packs/DataFolder.h"
 #include "packs/PackManager.h"
+#include "packs/PackRules.h"
 #include "PackTestSupport.h"
 #include "support/LocalHttpServer.h"
 
@@ -104,7 +107,7 @@ TEST_F(PackDownloadTest, DownloadsAndUnpacksIntoThePackFolder) {
     EXPECT_EQ(r.Progress.back().Text, "100 %");
     EXPECT_EQ(done, (std::vector<std::string>{"nature"}));
     EXPECT_TRUE(PackManager::Exists("nature"));
-    EXPECT_EQ(Files::ReadFile(DataFolder::PicturePath("nature", "leaf")), "picture of leaf");
+    EXPECT_EQ(Files::ReadFile(DataFolder::PicturePath("nature", "leaf")), pack_test::TinyPicture());
     EXPECT_TRUE(Files::Exists(DataFolder::LevelsPath("nature")));
     EXPECT_FALSE(Files::Exists(DataFolder::DownloadZipPath("nature")));
     EXPECT_FALSE(Files::Exists(DataFolder::UnpackTempPath("nature")));
@@ -219,6 +222,52 @@ TEST_F(PackDownloadTest, FailuresReportAndLeaveNothingBehind) {
     EXPECT_FALSE(Files::Exists(Dir.Path("data/../evil.jpg")));
 }
 
+TEST_F(PackDownloadTest, AnArchiveWhoseChecksumDiffersFromTheCatalogueIsRefusedUnopened) {
+    const std::string archive = PackArchive({"cat"});
+    Server.Serve("/sum.zip", archive);
+    const std::string sum = engine::Sha256::Hex(archive);
+    struct Case {
+        const char* Why;
+        std::string Id, Sha256;
+        bool Taken;
+    };
+    std::string upper = sum;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string altered = sum;
+    altered[10] = altered[10] == '0' ? '1' : '0';
+    for (const Case& c : {Case{"the catalogue's checksum", "sum1", sum, true}, Case{"in upper case", "sum2", upper, true},
+                          Case{"no checksum given", "sum3", "", true}, Case{"changed on its way", "sum4", altered, false}}) {
+        SCOPED_TRACE(c.Why);
+        Report r;
+        Manager->LoadPackZip(c.Id, Server.Url("/sum.zip"), Record(r), c.Sha256);
+        ASSERT_TRUE(F.Until([&] { return r.Finished(); }));
+        if (c.Taken) {
+            EXPECT_EQ(r.Successes, 1);
+            EXPECT_TRUE(PackManager::Exists(c.Id));
+        } else {
+            EXPECT_EQ(r.Failures, std::vector<PackLoadError>{PackLoadError::BadArchive});
+            ExpectNoTrace(c.Id);
+            EXPECT_TRUE(Logged("SHA-256 is " + sum));
+        }
+    }
+}
+
+TEST(Sha256Test, KnownDigestsAndFilesInBlocks) {
+    EXPECT_EQ(engine::Sha256::Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(engine::Sha256::Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(engine::Sha256::Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    const std::string million(1000000, 'a');
+    EXPECT_EQ(engine::Sha256::Hex(million), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    glimmo_test::TempDir dir;
+    ASSERT_TRUE(Files::WriteFileAtomic(dir.Path("a"), million));
+    EXPECT_EQ(engine::Sha256::FileHex(dir.Path("a")), engine::Sha256::Hex(million));
+    EXPECT_EQ(engine::Sha256::FileHex(dir.Path("missing")), std::nullopt);
+    EXPECT_TRUE(engine::Sha256::IsHexDigest(std::string(64, 'F')));
+    EXPECT_FALSE(engine::Sha256::IsHexDigest(std::string(63, 'a')));
+    EXPECT_FALSE(engine::Sha256::IsHexDigest(std::string(64, 'g')));
+}
+
 TEST_F(PackDownloadTest, UnusableIdOrAddressFailsBeforeAnyRequest) {
     Server.Serve("/p.zip", PackArchive());
     struct Case {
@@ -267,6 +316,7 @@ TEST_F(PackDownloadTest, ProgressRisesWhileTheArchiveArrives) {
 }
 
 TEST_F(PackDownloadTest, BuiltInPackSucceedsAfterTheWaitWithoutDownloading) {
+    PutPackFolder("animals");
     Manager.reset();
     PackManagerSettings settings;
     settings.SuccessDelaySeconds = 2;
@@ -287,6 +337,30 @@ TEST_F(PackDownloadTest, BuiltInPackSucceedsAfterTheWaitWithoutDownloading) {
     second.Stop();
     for (int i = 0; i < 150; ++i) F.Step();
     EXPECT_EQ(stopped.Successes, 0);
+}
+
+TEST_F(PackDownloadTest, BuiltInPackWithADamagedOrMissingFolderIsUnpackedAgain) {
+    ASSERT_TRUE(Files::WriteFileAtomic(Dir.Path("res/animals"), PackArchive({"cat", "dog"})));
+    for (const char* damage : {"levels file broken", "folder gone", "no built-in archive"}) {
+        SCOPED_TRACE(damage);
+        const std::string what = damage;
+        PutPackFolder("animals");
+        if (what == "folder gone") Files::RemoveAll(Dir.Path("data/animals"));
+        else Files::WriteFileAtomic(Dir.Path("data/animals/levels.json"), "{\"levels\":[{]");
+        if (what == "no built-in archive") Files::RemoveAll(Dir.Path("res/animals"));
+        Report r;
+        auto handle = Manager->LoadPackZip("animals", "file/animals", Record(r));
+        ASSERT_TRUE(F.Until([&] { return r.Finished(); }));
+        if (what == "no built-in archive") {
+            EXPECT_EQ(r.Failures, std::vector<PackLoadError>{PackLoadError::BadArchive});
+            continue;
+        }
+        EXPECT_EQ(r.Successes, 1);
+        EXPECT_TRUE(PackRules::CheckInstalled("animals").Ok());
+        EXPECT_TRUE(Files::Exists(DataFolder::PicturePath("animals", "dog")));
+        EXPECT_TRUE(Files::Exists(Dir.Path("res/animals"))) << "the built-in archive stays";
+    }
+    EXPECT_EQ(Server.RequestCount(), 0);
 }
 
 TEST_F(PackDownloadTest, RemoveDeletesOnlyThePacksOwnFolder) {

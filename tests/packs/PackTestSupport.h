@@ -16,6 +16,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Files.h"
+#include "engine/ImageCodec.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
@@ -110,18 +111,31 @@ inline std::string Catalogue(const std::string& version, const std::vector<PackS
     return engine::DumpJson(json);
 }
 
+// The words of one level in the seven content languages: the name itself in each.
+inline engine::Json Words(const std::string& name) {
+    engine::Json word = engine::Json::object();
+    for (const char* language : {"ru", "en", "pt", "de", "es", "fr", "it"}) word[language] = name;
+    return word;
+}
+
 // A levels file with one level per picture name.
 inline std::string LevelsJson(const std::vector<std::string>& names) {
     engine::Json json = {{"levels", engine::Json::array()}};
-    for (const auto& n : names) json["levels"].push_back({{"name_card", n}, {"word", {{"en", n}}}});
+    for (const auto& n : names) json["levels"].push_back({{"name_card", n}, {"word", Words(n)}});
     return engine::DumpJson(json);
+}
+
+// A small picture that decodes (PNG bytes: the decoder goes by the bytes, not the name).
+inline std::string TinyPicture() {
+    engine::ImageRgba image{4, 4, std::vector<uint8_t>(64, 180)};
+    return engine::EncodePng(image);
 }
 
 // A pack archive: levels.json plus a small picture per name.
 inline std::string PackArchive(const std::vector<std::string>& names = {"cat", "dog"}) {
     engine::ZipWriter zip;
     zip.Add("levels.json", LevelsJson(names));
-    for (const auto& n : names) zip.Add(n + ".jpg", "picture of " + n);
+    for (const auto& n : names) zip.Add(n + ".jpg", TinyPicture());
     return zip.Finish();
 }
 
@@ -182,6 +196,7 @@ protected:
     void PutPackFolder(const std::string& id) {
         engine::Files::MakeDirs(Dir.Path("data/" + id));
         engine::Files::WriteFileAtomic(Dir.Path("data/" + id + "/levels.json"), LevelsJson({"cat"}));
+        engine::Files::WriteFileAtomic(Dir.Path("data/" + id + "/cat.jpg"), TinyPicture());
     }
 
     glimmo_test::TempDir Dir;

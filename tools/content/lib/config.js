@@ -1,6 +1,7 @@
 'use strict';
 // The configuration texts: catalogues, event configuration and template, modes settings,
 // stage rewards and the content server's remote values.
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { run } = require('./run');
@@ -42,8 +43,25 @@ function eventConfig(baseUrl) {
   return packsLib.EVENT_PACKS.map((ev) => ({ name: ev.id, url: `${server(baseUrl)}/events/${ev.id}.zip`, version: ev.version }));
 }
 
-function catalogue(version, entries, baseUrl) {
-  return { version, packs: entries.map((p) => packsLib.catalogueEntry(p, baseUrl)) };
+// sums: pack id -> SHA-256 (hex) of its archive; the game checks a download against it.
+function catalogue(version, entries, baseUrl, sums = {}) {
+  return {
+    version,
+    packs: entries.map((p) => {
+      const entry = packsLib.catalogueEntry(p, baseUrl);
+      if (!p.builtIn && sums[p.id]) entry.sha256 = sums[p.id];
+      return entry;
+    }),
+  };
+}
+
+function archiveSums(dir, entries) {
+  const sums = {};
+  for (const p of entries) {
+    const file = path.join(dir, 'packs', `${p.id}.zip`);
+    if (!p.builtIn && fs.existsSync(file)) sums[p.id] = crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+  }
+  return sums;
 }
 
 function write(file, value) {
@@ -64,7 +82,8 @@ function writeBuiltInConfigs(content, baseUrl) {
 }
 
 function writeServerConfigs(dir, baseUrl) {
-  write(path.join(dir, 'config.json'), catalogue(SERVER_VERSION, packsLib.CATALOGUE, baseUrl));
+  // The server's catalogue carries the checksum of every archive served beside it.
+  write(path.join(dir, 'config.json'), catalogue(SERVER_VERSION, packsLib.CATALOGUE, baseUrl, archiveSums(dir, packsLib.CATALOGUE)));
   write(path.join(dir, 'eventConfig.json'), eventConfig(baseUrl));
   // Remote values as the remote-configuration stand-in serves them: key -> value, JSON
   // documents carried as text like every remote text value.
