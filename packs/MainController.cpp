@@ -319,7 +319,7 @@ void MainController::LoadPack(Pack& pack) {
         [this, life, id] {
             if (!life.expired()) OnSuccessLoad(id);
         },
-        [dialogs](bool diskFull) { PackLoadDialog::ShowError(*dialogs, diskFull); }, pack.Fields().Sha256);
+        [dialogs](PackLoadError error) { PackLoadDialog::ShowError(*dialogs, error); }, pack.Fields().Sha256);
 }
 
 void MainController::OnSuccessLoad(const std::string& packId) {
