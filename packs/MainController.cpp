@@ -319,7 +319,7 @@ void MainController::LoadPack(Pack& pack) {
         [this, life, id] {
             if (!life.expired()) OnSuccessLoad(id);
         },
-        [dialogs](bool diskFull) { PackLoadDialog::ShowError(*dialogs, diskFull); }, pack.Fields().Sha256);
+        [dialogs](PackLoadError error) { PackLoadDialog::ShowError(*dialogs, error); }, pack.Fields().Sha256);
 }
 
 void MainController::OnSuccessLoad(const std::string& packId) {
@@ -346,6 +346,7 @@ void MainController::OnSuccessLoad(const std::string& packId) {
         }
     // The pack-load interstitial, without asking first: its rules refuse it quietly.
     if (AdsManager* ads = AdsManager::Current()) ads->Show(Ad::LoadPackMenuScreen.Placement, {}, {});
+    _fetched.insert(packId);
     OnClickPackPurchased(*pack, result.IsSecondTime);
 }
 
@@ -357,13 +358,14 @@ void MainController::OnClickPackPurchased(Pack& pack, bool isSecondTime) {
         ::ManagerSingletons& context = *ManagerSingletons;
         // An installed pack that breaks the pack rules (its levels file damaged or gone, a
         // picture missing) is fetched again, free since it is owned, like a deleted folder.
+        // Just fetched, it passed the full rules: no second check (and never a loop).
         bool damaged = false;
-        if (!found->NotLoad() && !isSecondTime && found != _weekly && !_repaired.count(id)) {
+        const bool justFetched = _fetched.erase(id) > 0;
+        if (!found->NotLoad() && !isSecondTime && found != _weekly && !justFetched) {
             const PackRules::Report report = PackRules::CheckInstalled(id);
             if (!report.Ok()) {
                 engine::Log::Error(Tag, "installed pack \"" + id + "\" is damaged (" + report.First() +
                                             "); fetching it again");
-                _repaired.insert(id);
                 damaged = true;
             }
         }

@@ -91,9 +91,8 @@ private:
     std::unique_ptr<::PacksManager> _packs;
     std::unique_ptr<ScrollPackController> _lists;
     std::shared_ptr<Pack> _weekly;
-    // Owned packs whose installed files failed the pack rules and were fetched again in this
-    // run; a second failure shows the error instead of fetching forever.
-    std::set<std::string> _repaired;
+    // Packs whose download has just landed, on their way to the panel.
+    std::set<std::string> _fetched;
     engine::Subscription _poolsReady, _configUpdated, _panel;
     bool _loaded = false;
     bool _built = false;

@@ -42,6 +42,11 @@ struct PackLoadErrorKeys {
     static constexpr const char* Title = "error_dialog_title";
     static constexpr const char* DiskFull = "disk_full";
     static constexpr const char* Content = "error_dialog_content";
+    // A refused archive (damaged, unsafe, breaking the pack rules, or not the catalogue's
+    // checksum): nothing was installed or charged.
+    static constexpr const char* Damaged = "pack_damaged";
     static bool IsDiskFull(PackLoadError error) { return error == PackLoadError::DiskFull; }
-    static const char* Body(PackLoadError error) { return IsDiskFull(error) ? DiskFull : Content; }
+    static const char* Body(PackLoadError error) {
+        return IsDiskFull(error) ? DiskFull : error == PackLoadError::BadArchive ? Damaged : Content;
+    }
 };

@@ -7,7 +7,7 @@
 
 PackLoadHandle PackLoadDialog::LoadPackZip(DialogController& dialogs, PackManager& packManager,
                                            const std::string& idPack, const std::string& path,
-                                           std::function<void()> success, std::function<void(bool)> notSuccess,
+                                           std::function<void()> success, std::function<void(PackLoadError)> notSuccess,
                                            const std::string& sha256) {
     struct State {
         PlainDialog* Dialog = nullptr;
@@ -19,7 +19,7 @@ PackLoadHandle PackLoadDialog::LoadPackZip(DialogController& dialogs, PackManage
 
     PackLoadCallbacks callbacks;
     callbacks.OnStarted = [state, &dialogs, idPack, success, notSuccess] {
-        PlainDialog& dialog = dialogs.ReturnProgressLoadPackDialog(idPack, success, notSuccess);
+        PlainDialog& dialog = dialogs.ReturnProgressLoadPackDialog(idPack, success, {});
         state->Dialog = &dialog;
         // However the dialog closes, the download ends with it (after our own close it has
         // already finished, and stopping it does nothing).
@@ -42,9 +42,8 @@ PackLoadHandle PackLoadDialog::LoadPackZip(DialogController& dialogs, PackManage
         dialogs.CloseDialog(*state->Dialog, success);
     };
     callbacks.OnFailure = [state, open, &dialogs, notSuccess](PackLoadError error) {
-        const bool diskFull = PackLoadErrorKeys::IsDiskFull(error);
-        auto report = [notSuccess, diskFull] {
-            if (notSuccess) notSuccess(diskFull);
+        auto report = [notSuccess, error] {
+            if (notSuccess) notSuccess(error);
         };
         if (!state->Dialog) return report();
         if (!open()) return;
@@ -55,7 +54,6 @@ PackLoadHandle PackLoadDialog::LoadPackZip(DialogController& dialogs, PackManage
     return state->Handle;
 }
 
-void PackLoadDialog::ShowError(DialogController& dialogs, bool diskFull) {
-    dialogs.ShowErrorDialogController(PackLoadErrorKeys::Title,
-                                      diskFull ? PackLoadErrorKeys::DiskFull : PackLoadErrorKeys::Content);
+void PackLoadDialog::ShowError(DialogController& dialogs, PackLoadError error) {
+    dialogs.ShowErrorDialogController(PackLoadErrorKeys::Title, PackLoadErrorKeys::Body(error));
 }

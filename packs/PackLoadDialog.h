@@ -15,8 +15,8 @@ class PackLoadDialog {
 public:
     static PackLoadHandle LoadPackZip(DialogController& dialogs, PackManager& packManager, const std::string& idPack,
                                       const std::string& path, std::function<void()> success,
-                                      std::function<void(bool diskFull)> notSuccess, const std::string& sha256 = {});
-    // The error dialog of a failed download: "error_dialog_title" with "disk_full" or
-    // "error_dialog_content".
-    static void ShowError(DialogController& dialogs, bool diskFull);
+                                      std::function<void(PackLoadError)> notSuccess, const std::string& sha256 = {});
+    // The error dialog of a failed download: "error_dialog_title" with the error's text
+    // (PackLoadErrorKeys::Body: "disk_full", "pack_damaged" or "error_dialog_content").
+    static void ShowError(DialogController& dialogs, PackLoadError error);
 };

@@ -232,6 +232,7 @@ TEST_F(MainScreenTest, FailedDownloadsShowTheErrorAndTakeNothing) {
     struct Case {
         const char* Name;
         std::function<void(LocalHttpServer&)> Serve;
+        bool Refused = true; // an archive that arrived and was refused, not a failed transfer
     };
     engine::ZipWriter slip;
     slip.Add("levels.json", pack_test::LevelsJson({"tree"}));
@@ -255,9 +256,9 @@ TEST_F(MainScreenTest, FailedDownloadsShowTheErrorAndTakeNothing) {
     const Case cases[] = {
         {"an empty word", [emptyWordZip](LocalHttpServer& s) { s.Serve("/packs/garden.zip", emptyWordZip); }},
         {"a picture that does not decode", [greyZip](LocalHttpServer& s) { s.Serve("/packs/garden.zip", greyZip); }},
-        {"404", [](LocalHttpServer& s) { s.ServeStatus("/packs/garden.zip", 404); }},
-        {"time-out", [good](LocalHttpServer& s) { s.ServeDelayed("/packs/garden.zip", good, 3); }},
-        {"cut body", [good](LocalHttpServer& s) { s.ServeTruncated("/packs/garden.zip", good, good.size() / 2); }},
+        {"404", [](LocalHttpServer& s) { s.ServeStatus("/packs/garden.zip", 404); }, false},
+        {"time-out", [good](LocalHttpServer& s) { s.ServeDelayed("/packs/garden.zip", good, 3); }, false},
+        {"cut body", [good](LocalHttpServer& s) { s.ServeTruncated("/packs/garden.zip", good, good.size() / 2); }, false},
         {"zip-slip", [slipZip](LocalHttpServer& s) { s.Serve("/packs/garden.zip", slipZip); }},
         {"no levels file", [noLevelsZip](LocalHttpServer& s) { s.Serve("/packs/garden.zip", noLevelsZip); }},
     };
@@ -267,6 +268,8 @@ TEST_F(MainScreenTest, FailedDownloadsShowTheErrorAndTakeNothing) {
         c.Serve(Server);
         Buy("garden");
         ASSERT_TRUE(H.RunUntil([this] { return Open("ErrorDialog"); }, 5));
+        EXPECT_EQ(H.TextAt("Dialogs/ErrorDialog/Content/Body"),
+                  H.Context().LocaleString(c.Refused ? "pack_damaged" : "error_dialog_content"));
         EXPECT_EQ(Money(), 400);
         EXPECT_FALSE(Save().GetPurchasedPack("garden"));
         EXPECT_FALSE(PackManager::Exists("garden"));

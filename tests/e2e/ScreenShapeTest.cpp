@@ -4,12 +4,15 @@
 // area, targets and texts below their minimum sizes, and labels wider than their frames.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/AppHarness.h"
 #include "app/GameParts.h"
 #include "engine/Device.h"
+#include "engine/Files.h"
+#include "engine/ImageCodec.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
 #include "engine/Text.h"
@@ -147,11 +150,18 @@ TEST_P(TextFitTest, EveryLabelFitsItsFrameInEveryScreenAndDialog) {
         auto problems = walk.Inspect(false, true);
         EXPECT_TRUE(problems.empty()) << language << " event mode " << mode << ":" << Join(problems);
     }
-    // The failure a download can end in.
-    walk.H().Dialogs().ShowErrorDialogController("error_dialog_title", "error_dialog_content");
-    ASSERT_EQ(walk.Run("wait 1\n"), "");
-    auto problems = walk.Inspect(false, true);
-    EXPECT_TRUE(problems.empty()) << language << " error dialog:" << Join(problems);
+    // The failures a download can end in.
+    for (const char* body : {"error_dialog_content", "disk_full", "pack_damaged"}) {
+        walk.H().Dialogs().ShowErrorDialogController("error_dialog_title", body);
+        ASSERT_EQ(walk.Run("wait 1\n"), "");
+        auto problems = walk.Inspect(false, true);
+        EXPECT_TRUE(problems.empty()) << language << " error dialog " << body << ":" << Join(problems);
+        if (const char* dir = std::getenv("GLIMMO_SHOTS"); dir && std::string(body) == "pack_damaged")
+            if (auto image = walk.H().runtime->Capture())
+                engine::Files::WriteFileAtomic(std::string(dir) + "/error-" + body + "-" + language + ".png", engine::EncodePng(*image));
+        walk.H().Dialogs().CloseInPop();
+        ASSERT_EQ(walk.Run("wait 1\n"), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values("ru", "en", "pt", "de", "es", "fr", "it"),

@@ -36,7 +36,7 @@ TEST(PackLoadProgressTest, PercentTextIsTruncated) {
     }
     EXPECT_STREQ(PackLoadErrorKeys::Body(PackLoadError::DiskFull), "disk_full");
     EXPECT_STREQ(PackLoadErrorKeys::Body(PackLoadError::Network), "error_dialog_content");
-    EXPECT_STREQ(PackLoadErrorKeys::Body(PackLoadError::BadArchive), "error_dialog_content");
+    EXPECT_STREQ(PackLoadErrorKeys::Body(PackLoadError::BadArchive), "pack_damaged");
 }
 
 // What one download reported.

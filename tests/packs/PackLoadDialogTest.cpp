@@ -31,7 +31,7 @@ protected:
     }
     PackLoadHandle Load(const std::string& id, const std::string& url) {
         return PackLoadDialog::LoadPackZip(
-            H.Dialogs(), *Manager, id, url, [this] { ++Successes; }, [this](bool diskFull) { Failures.push_back(diskFull); });
+            H.Dialogs(), *Manager, id, url, [this] { ++Successes; }, [this](PackLoadError error) { Failures.push_back(PackLoadErrorKeys::IsDiskFull(error)); });
     }
 
     glimmo_test::AppHarness H;
