@@ -1,6 +1,8 @@
 #include "picture/PrimitiveDrawer.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -58,6 +60,114 @@ inline int LowerAt(uint8_t* a, uint8_t value) {
     const uint8_t lowered = value < current ? value : current;
     *a = lowered;
     return static_cast<int>(lowered == 0) & static_cast<int>(current != 0);
+}
+
+// A pixel read as one 32-bit word: the alpha byte (offset 3) sits at this shift.
+constexpr int AlphaShift = std::endian::native == std::endian::little ? 24 : 0;
+constexpr uint32_t AlphaMask = uint32_t{0xFF} << AlphaShift;
+
+inline uint32_t LoadPixel(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void StorePixel(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// Gives `count` consecutive pixels from rgba the alpha value; returns how many were open
+// before. Whole words, so the loop runs several pixels a step.
+int StoreRun(uint8_t* rgba, size_t count, uint8_t value) {
+    const uint32_t put = uint32_t{value} << AlphaShift;
+    int open = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t px = LoadPixel(rgba + k * 4);
+        open += (px & AlphaMask) == 0;
+        StorePixel(rgba + k * 4, (px & ~AlphaMask) | put);
+    }
+    return open;
+}
+
+// The wipe's opacity for a dirt byte m at strength s: 255 - (m * s) div 255, the division
+// done exactly by shifts (exact for every product of two bytes).
+inline uint32_t StampAlpha(uint32_t m, uint32_t s) {
+    const uint32_t x = m * s;
+    return 255 - ((x + 1 + (x >> 8)) >> 8);
+}
+
+// Lowers `count` consecutive pixels from rgba to the wipe alpha of their dirt bytes (pixel k
+// takes dirt[k]). Returns the pixels opened; `changed` counts the pixels whose alpha went down.
+int StampRun(uint8_t* rgba, const uint8_t* dirt, size_t count, uint32_t strength, size_t& changed) {
+    uint32_t opened = 0, lowered = 0;
+    // The stamp alphas first, a chunk at a time in 16-bit lanes, then the lowering in words.
+    constexpr size_t Chunk = 256;
+    uint8_t stamp[Chunk];
+    const auto st = static_cast<uint16_t>(strength);
+    for (size_t at = 0; at < count; at += Chunk) {
+        const size_t n = std::min(Chunk, count - at);
+        for (size_t k = 0; k < n; ++k) {
+            const auto x = static_cast<uint16_t>(dirt[at + k] * st);
+            stamp[k] = static_cast<uint8_t>(255 - ((x + 1 + (x >> 8)) >> 8));
+        }
+        uint8_t* p = rgba + at * 4;
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t px = LoadPixel(p + k * 4);
+            const uint32_t current = (px & AlphaMask) >> AlphaShift;
+            const uint32_t e = stamp[k];
+            const uint32_t next = e < current ? e : current;
+            opened += static_cast<uint32_t>(next == 0) & static_cast<uint32_t>(current != 0);
+            lowered += next != current;
+            StorePixel(p + k * 4, (px & ~AlphaMask) | (next << AlphaShift));
+        }
+    }
+    changed += lowered;
+    return static_cast<int>(opened);
+}
+
+// The wipe stamp of pattern lines jFrom .. jTo-1, line j on cover column j + colOffset and
+// position i on cover row rowShift + i; the pattern is read as rows: element (line j,
+// position i) at rows[i * stride + (j - jBase)]. Every write keeps the smaller of the
+// pixel's alpha and the stamp's, so the order of the writes does not change the result: each
+// cover row is one run of consecutive linear indices, written front to back, and the parts
+// of a run off the array (which the plain setter sends to index 0) reduce to one write of
+// their strongest dirt.
+void StampRows(PixelBuffer& buf, const uint8_t* rows, size_t stride, int jBase, int jFrom, int jTo, int64_t colOffset,
+               int64_t rowShift, int s, int strength) {
+    const int64_t w = buf.Width(), n = static_cast<int64_t>(buf.PixelCount());
+    const int64_t count = jTo - jFrom;
+    uint8_t* rgba = buf.AlphaAt(0) - 3;
+    const uint32_t st = static_cast<uint32_t>(strength);
+    int opened = 0;
+    int touchedLo = INT_MAX, touchedHi = -1;
+    uint8_t offArrayDirt = 0;
+    bool anyOffArray = false;
+    for (int i = 0; i < s; ++i) {
+        // Pixel t of the row's run (linear index low + t) takes the dirt of line jFrom + t.
+        const uint8_t* dirt = rows + static_cast<size_t>(i) * stride + (jFrom - jBase);
+        const int64_t low = jFrom + colOffset + (rowShift + i) * w;
+        const int64_t tIn = std::clamp<int64_t>(-low, 0, count), tOut = std::clamp<int64_t>(n - low, tIn, count);
+        if (tIn > 0 || tOut < count) {
+            anyOffArray = true;
+            for (int64_t t = 0; t < tIn; ++t) offArrayDirt = std::max(offArrayDirt, dirt[t]);
+            for (int64_t t = tOut; t < count; ++t) offArrayDirt = std::max(offArrayDirt, dirt[t]);
+        }
+        if (tIn >= tOut) continue;
+        size_t changed = 0;
+        opened += StampRun(rgba + static_cast<size_t>(low + tIn) * 4, dirt + tIn, static_cast<size_t>(tOut - tIn), st,
+                           changed);
+        if (changed) {
+            touchedLo = std::min(touchedLo, static_cast<int>((low + tIn) / w));
+            touchedHi = std::max(touchedHi, static_cast<int>((low + tOut - 1) / w));
+        }
+    }
+    buf.AddOpen(opened);
+    if (anyOffArray) {
+        const uint8_t e = static_cast<uint8_t>(StampAlpha(offArrayDirt, st));
+        if (e < *buf.AlphaAt(0)) {
+            buf.StoreAlpha(0, e);
+            touchedLo = std::min(touchedLo, 0);
+            touchedHi = std::max(touchedHi, 0);
+        }
+    }
+    if (touchedLo <= touchedHi) buf.MarkRows(touchedLo, touchedHi);
 }
 
 // Rim alphas by squared distance for one (maxRadius, fadeSubRadius) pair, kept between
@@ -405,29 +515,60 @@ void PrimitiveDrawer::AlphaRectangle(PixelBuffer& buf, int fromX, int toX, int f
         FillLinear(buf, fromY + row * w, toY + row * w, alpha);
 }
 
+void StampPattern::FromLines(std::span<const uint8_t> mask, int lineLength, StampPattern& out) {
+    out.LineLength = std::max(0, lineLength);
+    out.Lines = out.LineLength > 0 ? static_cast<int>(mask.size() / static_cast<size_t>(out.LineLength)) : 0;
+    const size_t s = static_cast<size_t>(out.LineLength), lines = static_cast<size_t>(out.Lines);
+    out.Rows.resize(s * lines);
+    out.Mirrored.resize(s * lines);
+    // In tiles, so both sides stay in the cache.
+    constexpr size_t Tile = 64;
+    for (size_t j0 = 0; j0 < lines; j0 += Tile)
+        for (size_t i0 = 0; i0 < s; i0 += Tile)
+            for (size_t j = j0, jEnd = std::min(lines, j0 + Tile); j < jEnd; ++j)
+                for (size_t i = i0, iEnd = std::min(s, i0 + Tile); i < iEnd; ++i) {
+                    out.Rows[i * lines + j] = mask[j * s + i];
+                    out.Mirrored[i * lines + (lines - 1 - j)] = mask[j * s + i];
+                }
+}
+
 void PrimitiveDrawer::DrawRectangleByMask(PixelBuffer& buf, int minX, int maxX, std::span<const uint8_t> mask,
                                           int lineLength, int alpha, bool back) {
-    const int w = buf.Width(), h = buf.Height();
     if (lineLength <= 0 || buf.PixelCount() == 0) return;
-    const int s = lineLength;
+    const int w = buf.Width(), h = buf.Height(), s = lineLength;
     const int lines = static_cast<int>(mask.size() / static_cast<size_t>(s));
-    const int strength = std::clamp(alpha, 0, 255);
     const int jFrom = std::max(minX, 0), jTo = std::min(maxX, lines); // a pattern shorter than the cover stops early
     if (jFrom >= jTo) return;
     const int64_t colShift = (w - lines) / 2, rowShift = (h - s) / 2;
-    for (int j = jFrom; j < jTo; ++j) {
-        const int64_t col = (back ? w - 1 - j : j) + colShift;
-        const uint8_t* line = mask.data() + static_cast<size_t>(j) * static_cast<size_t>(s);
-        for (int i = 0; i < s; ++i) {
-            const int e = 255 - (line[i] * strength) / 255;
-            const size_t idx = buf.ClampIndex(col + (rowShift + i) * w);
-            const uint8_t current = *buf.AlphaAt(idx);
-            if (e < current) {
-                buf.StoreAlpha(idx, static_cast<uint8_t>(e));
-                const int row = static_cast<int>(idx / static_cast<size_t>(w));
-                buf.MarkRows(row, row);
-            }
-        }
+    // Only the lines this stamp reads are turned around, in cover column order: line j lands
+    // on column j + colShift, or on w - 1 - j + colShift when mirrored.
+    thread_local std::vector<uint8_t> rows;
+    const size_t cols = static_cast<size_t>(jTo - jFrom);
+    rows.resize(cols * static_cast<size_t>(s));
+    for (size_t k = 0; k < cols; ++k) {
+        const size_t j = back ? static_cast<size_t>(jTo) - 1 - k : static_cast<size_t>(jFrom) + k;
+        const uint8_t* line = mask.data() + j * static_cast<size_t>(s);
+        for (size_t i = 0; i < static_cast<size_t>(s); ++i) rows[i * cols + k] = line[i];
+    }
+    const int64_t colOffset = back ? w - jTo + colShift : jFrom + colShift;
+    StampRows(buf, rows.data(), cols, 0, 0, static_cast<int>(cols), colOffset, rowShift, s, std::clamp(alpha, 0, 255));
+}
+
+void PrimitiveDrawer::DrawRectangleByMask(PixelBuffer& buf, int minX, int maxX, const StampPattern& pattern, int alpha,
+                                          bool back) {
+    const int w = buf.Width(), h = buf.Height(), s = pattern.LineLength, lines = pattern.Lines;
+    const size_t size = static_cast<size_t>(s) * static_cast<size_t>(lines);
+    if (s <= 0 || buf.PixelCount() == 0 || pattern.Rows.size() != size || pattern.Mirrored.size() != size) return;
+    const int jFrom = std::max(minX, 0), jTo = std::min(maxX, lines);
+    if (jFrom >= jTo) return;
+    const int64_t colShift = (w - lines) / 2, rowShift = (h - s) / 2;
+    const int strength = std::clamp(alpha, 0, 255);
+    if (!back) {
+        StampRows(buf, pattern.Rows.data(), static_cast<size_t>(lines), 0, jFrom, jTo, colShift, rowShift, s, strength);
+    } else {
+        // Mirrored line m = lines - 1 - j lands on column w - 1 - j + colShift = m + w - lines + colShift.
+        StampRows(buf, pattern.Mirrored.data(), static_cast<size_t>(lines), 0, lines - jTo, lines - jFrom,
+                  w - lines + colShift, rowShift, s, strength);
     }
 }
 
@@ -449,6 +590,49 @@ void PrimitiveDrawer::DrawGrid(PixelBuffer& buf, int radius, int lines) {
 }
 
 void PrimitiveDrawer::SetAlpha(PixelBuffer& buf, std::span<const PixelPos> positions, uint8_t value) {
+    const int64_t w = buf.Width(), n = static_cast<int64_t>(buf.PixelCount());
+    if (n == 0) return;
+    uint8_t* alpha = buf.AlphaAt(0);
+    int delta = 0, lo = INT_MAX, hi = -1;
+    const int put = value == 0;
+    for (const PixelPos& p : positions) {
+        int64_t i = p.x + static_cast<int64_t>(p.y) * w;
+        int row = p.y;
+        if (i < 0 || i >= n) {
+            i = 0;
+            row = 0;
+        } else if (p.x < 0 || p.x >= w) {
+            row = static_cast<int>(i / w); // past a row's end: the neighbouring row
+        }
+        uint8_t& a = alpha[static_cast<size_t>(i) * 4];
+        delta += put - static_cast<int>(a == 0);
+        a = value;
+        lo = std::min(lo, row);
+        hi = std::max(hi, row);
+    }
+    buf.AddOpen(delta);
+    if (lo <= hi) buf.MarkRows(lo, hi);
+}
+
+void PrimitiveDrawer::SetAlpha(PixelBuffer& buf, std::span<const PixelSpan> spans, uint8_t value) {
+    const int w = buf.Width(), h = buf.Height();
     if (buf.PixelCount() == 0) return;
-    for (const PixelPos& p : positions) buf.SetPixelAlpha(p.x, p.y, value);
+    uint8_t* rgba = buf.AlphaAt(0) - 3;
+    int delta = 0, lo = INT_MAX, hi = -1;
+    for (const PixelSpan& s : spans) {
+        if (s.X0 > s.X1) continue;
+        if (s.Y < 0 || s.Y >= h || s.X0 < 0 || s.X1 >= w) {
+            // Off the cover: pixel by pixel with the plain setter's addressing.
+            for (int64_t x = s.X0; x <= s.X1; ++x) buf.SetPixelAlpha(static_cast<int>(x), s.Y, value);
+            continue;
+        }
+        const size_t count = static_cast<size_t>(s.X1 - s.X0 + 1);
+        const int wasOpen = StoreRun(rgba + (static_cast<size_t>(s.Y) * static_cast<size_t>(w) + static_cast<size_t>(s.X0)) * 4,
+                                     count, value);
+        delta += value == 0 ? static_cast<int>(count) - wasOpen : -wasOpen;
+        lo = std::min(lo, s.Y);
+        hi = std::max(hi, s.Y);
+    }
+    buf.AddOpen(delta);
+    if (lo <= hi) buf.MarkRows(lo, hi);
 }
