@@ -239,12 +239,14 @@ void Run(int size) {
         for (PixelPos p : piece.Pixels)
             if (mark[static_cast<size_t>(p.x + p.y * size)] != 1) Fail("PuzzleFill" + at);
         if (cells != piece.Pixels.size()) Fail("PuzzleFill" + at);
+        if (("PuzzleFill" + at).find(Only) != std::string::npos) {
         const double tOurs = MedianSeconds([] {}, [&] { sel.GetPieceSpans(piece.Start, piece.Map, runs); });
         const double tRef = MedianSeconds([] {}, [&] {
             auto r = PrimitiveReference::FillPiece(size, size, piece.Start, piece.Map);
             if (r.empty()) std::abort();
         });
         Results.push_back({"PuzzleFill" + at, tOurs, tRef});
+        }
         std::printf("PrimitivesBench: largest piece at %d: %zu pixels in %zu runs\n", size, piece.Pixels.size(),
                     piece.Runs.size());
         PixelCase(

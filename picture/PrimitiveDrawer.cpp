@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using engine::Vec2;
 
 namespace {
@@ -42,18 +46,6 @@ void FillLinear(PixelBuffer& buf, int64_t lo, int64_t hi, uint8_t alpha) {
     buf.MarkRows(static_cast<int>(lo / w), static_cast<int>(hi / w));
 }
 
-// Lowers the alpha of the cover pixels [c0, c1] of row `row` to 0 (columns already clipped).
-void ZeroRowSpan(PixelBuffer& buf, int row, int c0, int c1) {
-    if (c0 > c1) return;
-    uint8_t* a = buf.AlphaAt(static_cast<size_t>(row) * buf.Width() + c0);
-    int delta = 0;
-    for (int k = 0, n = c1 - c0 + 1; k < n; ++k) {
-        delta += a[k * 4] != 0;
-        a[k * 4] = 0;
-    }
-    buf.AddOpen(delta);
-}
-
 // The lowering write without branches; returns 1 when the pixel became open.
 inline int LowerAt(uint8_t* a, uint8_t value) {
     const uint8_t current = *a;
@@ -84,6 +76,72 @@ int StoreRun(uint8_t* rgba, size_t count, uint8_t value) {
         StorePixel(rgba + k * 4, (px & ~AlphaMask) | put);
     }
     return open;
+}
+
+// Lowers the alpha of the cover pixels [c0, c1] of row `row` to 0 (columns already clipped).
+void ZeroRowSpan(PixelBuffer& buf, int row, int c0, int c1) {
+    if (c0 > c1) return;
+    const size_t count = static_cast<size_t>(c1 - c0 + 1);
+    uint8_t* rgba = buf.AlphaAt(static_cast<size_t>(row) * static_cast<size_t>(buf.Width()) + static_cast<size_t>(c0)) - 3;
+    buf.AddOpen(static_cast<int>(count) - StoreRun(rgba, count, 0));
+}
+
+// The rim alphas of offsets (i0 + k, j) for k in [0, count) into out, computed exactly as
+// PrimitiveDrawer::RimAlpha does, four offsets a step where SSE2 is at hand (out then needs
+// room for count rounded up to four; the extra entries are scratch).
+void RimAlphas(uint8_t* out, int64_t i0, int64_t count, int j, float maxRadius, float fade) {
+    int64_t k = 0;
+#if defined(__SSE2__)
+    const float fj = static_cast<float>(j);
+    const float f = fade > 0 ? fade : 0.f;
+    const __m128 jj = _mm_set1_ps(fj * fj), base = _mm_set1_ps(maxRadius - f), width = _mm_set1_ps(f);
+    const __m128 zero = _mm_setzero_ps(), full = _mm_set1_ps(255.f);
+    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+    for (; k + 4 <= count; k += 4) {
+        const __m128 fi = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(static_cast<int>(i0 + k)), lanes));
+        const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(fi, fi), jj));
+        const __m128 t = _mm_div_ps(_mm_sub_ps(d, base), width);
+        // 0 unless t > 0 (NaN included), then t * 255 capped at 255, truncated.
+        const __m128 v = _mm_and_ps(_mm_min_ps(_mm_mul_ps(t, full), full), _mm_cmpgt_ps(t, zero));
+        const __m128i words = _mm_cvttps_epi32(v);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(words, words), _mm_setzero_si128());
+        const int32_t four = _mm_cvtsi128_si32(bytes);
+        std::memcpy(out + k, &four, 4);
+    }
+#endif
+    for (; k < count; ++k) out[k] = PrimitiveDrawer::RimAlpha(static_cast<int>(i0 + k), j, maxRadius, fade);
+}
+
+// Lowers `count` pixels of a row to the given alphas: pixel k, at column first + k (first - k
+// when Backward), to alpha[k] unless it is already lower. Returns the pixels opened.
+template <bool Backward>
+int LowerRun(uint8_t* row, int64_t first, const uint8_t* alpha, int64_t count) {
+    int opened = 0;
+    int64_t k = 0;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF), none = _mm_setzero_si128();
+    __m128i openedLanes = _mm_setzero_si128();
+    for (; k + 4 <= count; k += 4) {
+        int32_t four;
+        std::memcpy(&four, alpha + k, 4);
+        __m128i a = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), none), none);
+        // Backward, the four pixels in memory order are columns first - k - 3 .. first - k.
+        if constexpr (Backward) a = _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 1, 2, 3));
+        uint8_t* p = Backward ? row + (first - k - 3) * 4 : row + (first + k) * 4;
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i current = _mm_srli_epi32(px, 24);
+        const __m128i lower = _mm_cmplt_epi32(a, current);
+        const __m128i next = _mm_or_si128(_mm_and_si128(lower, a), _mm_andnot_si128(lower, current));
+        openedLanes = _mm_sub_epi32(openedLanes,
+                                    _mm_andnot_si128(_mm_cmpeq_epi32(current, none), _mm_cmpeq_epi32(next, none)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(px, colour), _mm_slli_epi32(next, 24)));
+    }
+    alignas(16) int32_t sums[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), openedLanes);
+    opened = sums[0] + sums[1] + sums[2] + sums[3];
+#endif
+    for (; k < count; ++k) opened += LowerAt(row + (Backward ? first - k : first + k) * 4 + 3, alpha[k]);
+    return opened;
 }
 
 // The wipe's opacity for a dirt byte m at strength s: 255 - (m * s) div 255, the division
@@ -169,6 +227,10 @@ void StampRows(PixelBuffer& buf, const uint8_t* rows, size_t stride, int jBase, 
     }
     if (touchedLo <= touchedHi) buf.MarkRows(touchedLo, touchedHi);
 }
+
+// Rows of a ring shorter than this (in offsets) take their alphas from the rim table; longer
+// ones compute them four at a time.
+constexpr int64_t ShortRing = 24;
 
 // Rim alphas by squared distance for one (maxRadius, fadeSubRadius) pair, kept between
 // calls: the slices of a growing hole, and every free tap of a level, share the pair. Exact
@@ -350,10 +412,29 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
     if (!useful(xl, w, rMax, iLo, iHi) || !useful(yl, h, rMax, jLo, jHi)) return;
 
     thread_local std::vector<int> lows, highs;
+    thread_local std::vector<uint8_t> rimRow;
     const size_t count = static_cast<size_t>(iHi - iLo + 1);
     lows.resize(count);
     highs.resize(count);
-    for (size_t k = 0; k < count; ++k)
+    size_t done = 0;
+#if defined(__SSE2__)
+    // Four offsets a step, with the same float operations as RingBounds.
+    if (radius < 1e9f && iHi < (int64_t{1} << 24)) {
+        const float pp = prevRadius > 0 ? prevRadius * prevRadius : 0.f;
+        const __m128 ppv = _mm_set1_ps(pp), rr = _mm_set1_ps(radius * radius), zero = _mm_setzero_ps();
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+        for (; done + 4 <= count; done += 4) {
+            const __m128 fi =
+                _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(static_cast<int>(iLo + static_cast<int64_t>(done))), lanes));
+            const __m128 ii = _mm_mul_ps(fi, fi);
+            const __m128 inner = _mm_sqrt_ps(_mm_max_ps(zero, _mm_sub_ps(ppv, _mm_min_ps(ii, ppv))));
+            const __m128 outer = _mm_sqrt_ps(_mm_max_ps(zero, _mm_sub_ps(rr, ii)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(lows.data() + done), _mm_cvttps_epi32(inner));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(highs.data() + done), _mm_cvttps_epi32(outer));
+        }
+    }
+#endif
+    for (size_t k = done; k < count; ++k)
         RingBounds(static_cast<int>(iLo + static_cast<int64_t>(k)), radius, prevRadius, lows[k], highs[k]);
 
     const int64_t iMaxUsed = iHi; // offsets i run up to iHi, rows j up to the first high bound
@@ -395,6 +476,8 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
         if (first >= past) continue;
         const int64_t b = iLo + static_cast<int64_t>(first), a = iLo + static_cast<int64_t>(past) - 1;
         const int64_t iz = std::clamp(izAll, b, a + 1); // first offset with a non-zero alpha (a + 1 when none)
+        // The rows y + j and y - j (one row for j = 0), those on the cover.
+        uint8_t* rowPtr[2] = {nullptr, nullptr};
         const int64_t rows[2] = {yl + j, yl - j};
         for (int side = 0; side < (j == 0 ? 1 : 2); ++side) {
             const int64_t row = rows[side];
@@ -402,22 +485,52 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
             const int r = static_cast<int>(row);
             touchedLo = std::min(touchedLo, r);
             touchedHi = std::max(touchedHi, r);
-            if (iz > b) {
+            rowPtr[side] = buf.AlphaAt(static_cast<size_t>(r) * static_cast<size_t>(w)) - 3;
+        }
+        if (!rowPtr[0] && !rowPtr[1]) continue;
+        // A short run in the middle of the cover (the thin ring of one frame of a growing hole):
+        // offsets b..a of all four quarters in one pass, alphas from the table (0 inside the
+        // open part), no clipping needed.
+        if (table && a - b < ShortRing && xl - a >= 0 && xl + a <= w - 1 && rowPtr[0] && (j == 0 || rowPtr[1])) {
+            const int64_t jj2 = j * j, n = a - b + 1;
+            uint8_t alphas[ShortRing + 1];
+            for (int64_t k = 0; k < n; ++k) alphas[k] = table[(b + k) * (b + k) + jj2];
+            int opened = 0;
+            for (uint8_t* row : rowPtr) {
+                if (!row) continue;
+                opened += LowerRun<false>(row, xl + b, alphas, n) + LowerRun<true>(row, xl - b, alphas, n);
+            }
+            buf.AddOpen(opened);
+            continue;
+        }
+        if (iz > b) {
+            for (int side = 0; side < 2; ++side) {
+                if (!rowPtr[side]) continue;
+                const int r = static_cast<int>(rows[side]);
                 // Fully open part: columns x + b .. x + iz - 1 and x - iz + 1 .. x - b.
                 ZeroRowSpan(buf, r, static_cast<int>(std::max<int64_t>(0, xl + b)),
                             static_cast<int>(std::min<int64_t>(w - 1, xl + iz - 1)));
                 ZeroRowSpan(buf, r, static_cast<int>(std::max<int64_t>(0, xl - iz + 1)),
                             static_cast<int>(std::min<int64_t>(w - 1, xl - b)));
             }
-            // The rim: columns x + i and x - i for i in iz..a, each side clipped to the cover.
-            uint8_t* rowAlpha = buf.AlphaAt(static_cast<size_t>(r) * static_cast<size_t>(w));
-            int opened = 0;
-            const int64_t rFrom = std::max(iz, -xl), rTo = std::min(a, w - 1 - xl); // x + i on the cover
-            for (int64_t i = rFrom; i <= rTo; ++i) opened += LowerAt(rowAlpha + (xl + i) * 4, rim(i, j));
-            const int64_t lFrom = std::max(iz, xl - (w - 1)), lTo = std::min(a, xl); // x - i on the cover
-            for (int64_t i = lFrom; i <= lTo; ++i) opened += LowerAt(rowAlpha + (xl - i) * 4, rim(i, j));
-            buf.AddOpen(opened);
         }
+        // The rim: columns x + i and x - i for i in iz..a, each side clipped to the cover; the
+        // alphas are computed once for the four quarters.
+        const int64_t rFrom = std::max(iz, -xl), rTo = std::min(a, w - 1 - xl);        // x + i on the cover
+        const int64_t lFrom = std::max(iz, xl - (w - 1)), lTo = std::min(a, xl);       // x - i on the cover
+        const bool right = rFrom <= rTo, left = lFrom <= lTo;
+        if (!right && !left) continue;
+        const int64_t from = right && left ? std::min(rFrom, lFrom) : right ? rFrom : lFrom;
+        const int64_t to = right && left ? std::max(rTo, lTo) : right ? rTo : lTo;
+        rimRow.resize(static_cast<size_t>(to - from + 1) + 4);
+        RimAlphas(rimRow.data(), from, to - from + 1, static_cast<int>(j), maxRadius, fadeSubRadius);
+        int opened = 0;
+        for (uint8_t* row : rowPtr) {
+            if (!row) continue;
+            if (right) opened += LowerRun<false>(row, xl + rFrom, rimRow.data() + (rFrom - from), rTo - rFrom + 1);
+            if (left) opened += LowerRun<true>(row, xl - lFrom, rimRow.data() + (lFrom - from), lTo - lFrom + 1);
+        }
+        buf.AddOpen(opened);
     }
     if (touchedLo <= touchedHi) buf.MarkRows(touchedLo, touchedHi);
 }
