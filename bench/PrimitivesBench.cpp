@@ -5,15 +5,17 @@
 // 60, rim 20) and a paid-tap hole (radius 200) grown over the frames of circleAnimTime.
 //
 // Every pair is run once first and its pixels and open count compared (for the fill, the
-// set of pixels); a mismatch stops the program. Each side is then timed on its own for a
-// while, each run on a fresh cover, and the median run is reported with the ratio reference
-// time / our time (higher is better).
+// set of pixels); a mismatch stops the program. Both sides are then timed for a while,
+// taking turns run by run (so both see the same load on a shared machine), each run on a
+// fresh cover; the median runs are reported with the ratio reference time / our time
+// (higher is better). An argument runs only the cases whose name contains it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Files.h"
@@ -160,20 +162,29 @@ void GrowDisc(float radius, float rim, int cx, int cy, Draw draw) {
 
 // --- timing ----------------------------------------------------------------------------------
 
-// Median seconds of one run; `reset` (untimed) prepares each run.
-double MedianSeconds(const std::function<void()>& reset, const std::function<void()>& run) {
-    std::vector<double> times;
+// Median seconds of one run of each side. The sides take turns run by run, so both see the
+// same load on a shared machine; `reset` (untimed) prepares each run.
+std::pair<double, double> MedianSeconds(const std::function<void()>& resetA, const std::function<void()>& runA,
+                                        const std::function<void()>& resetB, const std::function<void()>& runB) {
+    std::vector<double> a, b;
     double spent = 0;
-    while ((spent < 0.4 || times.size() < 15) && times.size() < 200000) {
-        reset();
+    auto timed = [](const std::function<void()>& run) {
         const auto t0 = std::chrono::steady_clock::now();
         run();
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        times.push_back(t);
-        spent += t + 2e-6;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    while ((spent < 0.8 || a.size() < 15) && a.size() < 100000) {
+        resetA();
+        a.push_back(timed(runA));
+        resetB();
+        b.push_back(timed(runB));
+        spent += a.back() + b.back() + 4e-6;
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<ptrdiff_t>(times.size() / 2), times.end());
-    return times[times.size() / 2];
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(a), median(b)};
 }
 
 struct Result {
@@ -196,8 +207,8 @@ void PixelCase(const std::string& name, int size, const std::function<void(Pixel
     reference(r);
     if (!r.Matches(a) || a.Pixels() == fresh.Pixels()) Fail(name);
     const RawCover freshRaw = RawCover::Of(fresh);
-    const double tOurs = MedianSeconds([&] { a = fresh; }, [&] { ours(a); });
-    const double tRef = MedianSeconds([&] { r = freshRaw; }, [&] { reference(r); });
+    const auto [tOurs, tRef] =
+        MedianSeconds([&] { a = fresh; }, [&] { ours(a); }, [&] { r = freshRaw; }, [&] { reference(r); });
     Results.push_back({name, tOurs, tRef});
 }
 
@@ -240,11 +251,12 @@ void Run(int size) {
             if (mark[static_cast<size_t>(p.x + p.y * size)] != 1) Fail("PuzzleFill" + at);
         if (cells != piece.Pixels.size()) Fail("PuzzleFill" + at);
         if (("PuzzleFill" + at).find(Only) != std::string::npos) {
-        const double tOurs = MedianSeconds([] {}, [&] { sel.GetPieceSpans(piece.Start, piece.Map, runs); });
-        const double tRef = MedianSeconds([] {}, [&] {
-            auto r = PrimitiveReference::FillPiece(size, size, piece.Start, piece.Map);
-            if (r.empty()) std::abort();
-        });
+        const auto [tOurs, tRef] = MedianSeconds(
+            [] {}, [&] { sel.GetPieceSpans(piece.Start, piece.Map, runs); }, [] {},
+            [&] {
+                auto r = PrimitiveReference::FillPiece(size, size, piece.Start, piece.Map);
+                if (r.empty()) std::abort();
+            });
         Results.push_back({"PuzzleFill" + at, tOurs, tRef});
         }
         std::printf("PrimitivesBench: largest piece at %d: %zu pixels in %zu runs\n", size, piece.Pixels.size(),

@@ -144,6 +144,58 @@ int LowerRun(uint8_t* row, int64_t first, const uint8_t* alpha, int64_t count) {
     return opened;
 }
 
+#if defined(__SSE2__)
+// Lowers four consecutive pixels at p to the alphas in the lanes of a (memory order); adds
+// the pixels it opened to the lanes of opened (as -1 each).
+inline void LowerBlock(uint8_t* p, __m128i a, __m128i& opened) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF), none = _mm_setzero_si128();
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i current = _mm_srli_epi32(px, 24);
+    const __m128i lower = _mm_cmplt_epi32(a, current);
+    const __m128i next = _mm_or_si128(_mm_and_si128(lower, a), _mm_andnot_si128(lower, current));
+    opened = _mm_add_epi32(opened, _mm_andnot_si128(_mm_cmpeq_epi32(current, none), _mm_cmpeq_epi32(next, none)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(px, colour), _mm_slli_epi32(next, 24)));
+}
+#endif
+
+// One row offset of a ring in all four quarters, every column on the cover: pixel k (alpha
+// alphas[k]) at column x + b + k and x - b - k of the rows up and down (down null for the
+// middle row). Four offsets a step; the last step overlaps the one before rather than
+// leaving a tail (writing a pixel to the alpha it already has changes nothing).
+int LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, const uint8_t* alphas, int64_t n) {
+#if defined(__SSE2__)
+    if (n >= 4) {
+        __m128i opened = _mm_setzero_si128();
+        const __m128i none = _mm_setzero_si128();
+        for (int64_t k = 0;; k += 4) {
+            if (k > n - 4) k = n - 4;
+            int32_t four;
+            std::memcpy(&four, alphas + k, 4);
+            const __m128i a = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), none), none);
+            const __m128i mirrored = _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 1, 2, 3));
+            const int64_t right = (x + b + k) * 4, left = (x - b - k - 3) * 4;
+            LowerBlock(up + right, a, opened);
+            LowerBlock(up + left, mirrored, opened);
+            if (down) {
+                LowerBlock(down + right, a, opened);
+                LowerBlock(down + left, mirrored, opened);
+            }
+            if (k == n - 4) break;
+        }
+        alignas(16) int32_t sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), opened);
+        return -(sums[0] + sums[1] + sums[2] + sums[3]);
+    }
+#endif
+    int opened = 0;
+    for (int64_t k = 0; k < n; ++k) {
+        const int64_t right = (x + b + k) * 4 + 3, left = (x - b - k) * 4 + 3;
+        opened += LowerAt(up + right, alphas[k]) + LowerAt(up + left, alphas[k]);
+        if (down) opened += LowerAt(down + right, alphas[k]) + LowerAt(down + left, alphas[k]);
+    }
+    return opened;
+}
+
 // The wipe's opacity for a dirt byte m at strength s: 255 - (m * s) div 255, the division
 // done exactly by shifts (exact for every product of two bytes).
 inline uint32_t StampAlpha(uint32_t m, uint32_t s) {
@@ -495,11 +547,7 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
             const int64_t jj2 = j * j, n = a - b + 1;
             uint8_t alphas[ShortRing + 1];
             for (int64_t k = 0; k < n; ++k) alphas[k] = table[(b + k) * (b + k) + jj2];
-            int opened = 0;
-            for (uint8_t* row : rowPtr) {
-                if (!row) continue;
-                opened += LowerRun<false>(row, xl + b, alphas, n) + LowerRun<true>(row, xl - b, alphas, n);
-            }
+            const int opened = LowerQuarters(rowPtr[0], j == 0 ? nullptr : rowPtr[1], xl, b, alphas, n);
             buf.AddOpen(opened);
             continue;
         }
