@@ -524,10 +524,8 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
     for (int64_t j = jFrom; j <= jTo; ++j) {
         while (first > 0 && lows[first - 1] <= j) --first;
         while (past > 0 && highs[past - 1] < j) --past;
-        while (izAll > iLo && rim(izAll - 1, j) != 0) --izAll;
         if (first >= past) continue;
         const int64_t b = iLo + static_cast<int64_t>(first), a = iLo + static_cast<int64_t>(past) - 1;
-        const int64_t iz = std::clamp(izAll, b, a + 1); // first offset with a non-zero alpha (a + 1 when none)
         // The rows y + j and y - j (one row for j = 0), those on the cover.
         uint8_t* rowPtr[2] = {nullptr, nullptr};
         const int64_t rows[2] = {yl + j, yl - j};
@@ -551,6 +549,10 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
             buf.AddOpen(opened);
             continue;
         }
+        // The first offset with a non-zero alpha only moves towards the centre as j grows, so
+        // rows that skipped this walk are caught up here.
+        while (izAll > iLo && rim(izAll - 1, j) != 0) --izAll;
+        const int64_t iz = std::clamp(izAll, b, a + 1); // a + 1 when the whole run is open
         if (iz > b) {
             for (int side = 0; side < 2; ++side) {
                 if (!rowPtr[side]) continue;
