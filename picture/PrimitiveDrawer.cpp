@@ -158,22 +158,23 @@ inline void LowerBlock(uint8_t* p, __m128i a, __m128i& opened) {
 }
 #endif
 
-// One row offset of a ring in all four quarters, every column on the cover: pixel k (alpha
-// alphas[k]) at column x + b + k and x - b - k of the rows up and down (down null for the
-// middle row). Four offsets a step; the last step overlaps the one before rather than
-// leaving a tail (writing a pixel to the alpha it already has changes nothing).
-int LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, const uint8_t* alphas, int64_t n) {
+// One row offset j of a ring in all four quarters, every column on the cover: offset i in
+// b .. b + n - 1 (alpha table[i * i + j * j]) at column x + i and x - i of the rows up and
+// down (down null for the middle row). Four offsets a step; the last step overlaps the one
+// before rather than leaving a tail (writing a pixel to the alpha it already has changes
+// nothing).
+int LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, int64_t n, const uint8_t* table, int64_t jj) {
+    auto alphaAt = [&](int64_t i) { return table[i * i + jj]; };
 #if defined(__SSE2__)
     if (n >= 4) {
         __m128i opened = _mm_setzero_si128();
-        const __m128i none = _mm_setzero_si128();
         for (int64_t k = 0;; k += 4) {
             if (k > n - 4) k = n - 4;
-            int32_t four;
-            std::memcpy(&four, alphas + k, 4);
-            const __m128i a = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), none), none);
+            const int64_t i = b + k;
+            // Built in registers: bytes just stored would not forward to a wider load.
+            const __m128i a = _mm_set_epi32(alphaAt(i + 3), alphaAt(i + 2), alphaAt(i + 1), alphaAt(i));
             const __m128i mirrored = _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 1, 2, 3));
-            const int64_t right = (x + b + k) * 4, left = (x - b - k - 3) * 4;
+            const int64_t right = (x + i) * 4, left = (x - i - 3) * 4;
             LowerBlock(up + right, a, opened);
             LowerBlock(up + left, mirrored, opened);
             if (down) {
@@ -188,10 +189,11 @@ int LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, const uint8_
     }
 #endif
     int opened = 0;
-    for (int64_t k = 0; k < n; ++k) {
-        const int64_t right = (x + b + k) * 4 + 3, left = (x - b - k) * 4 + 3;
-        opened += LowerAt(up + right, alphas[k]) + LowerAt(up + left, alphas[k]);
-        if (down) opened += LowerAt(down + right, alphas[k]) + LowerAt(down + left, alphas[k]);
+    for (int64_t i = b; i < b + n; ++i) {
+        const uint8_t v = alphaAt(i);
+        const int64_t right = (x + i) * 4 + 3, left = (x - i) * 4 + 3;
+        opened += LowerAt(up + right, v) + LowerAt(up + left, v);
+        if (down) opened += LowerAt(down + right, v) + LowerAt(down + left, v);
     }
     return opened;
 }
@@ -542,10 +544,7 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
         // offsets b..a of all four quarters in one pass, alphas from the table (0 inside the
         // open part), no clipping needed.
         if (table && a - b < ShortRing && xl - a >= 0 && xl + a <= w - 1 && rowPtr[0] && (j == 0 || rowPtr[1])) {
-            const int64_t jj2 = j * j, n = a - b + 1;
-            uint8_t alphas[ShortRing + 1];
-            for (int64_t k = 0; k < n; ++k) alphas[k] = table[(b + k) * (b + k) + jj2];
-            const int opened = LowerQuarters(rowPtr[0], j == 0 ? nullptr : rowPtr[1], xl, b, alphas, n);
+            const int opened = LowerQuarters(rowPtr[0], j == 0 ? nullptr : rowPtr[1], xl, b, a - b + 1, table, j * j);
             buf.AddOpen(opened);
             continue;
         }
