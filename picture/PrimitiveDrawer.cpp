@@ -160,42 +160,43 @@ inline void LowerBlock(uint8_t* p, __m128i a, __m128i& opened) {
 
 // One row offset j of a ring in all four quarters, every column on the cover: offset i in
 // b .. b + n - 1 (alpha table[i * i + j * j]) at column x + i and x - i of the rows up and
-// down (down null for the middle row). Four offsets a step; the last step overlaps the one
-// before rather than leaving a tail (writing a pixel to the alpha it already has changes
-// nothing).
-int LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, int64_t n, const uint8_t* table, int64_t jj) {
-    auto alphaAt = [&](int64_t i) { return table[i * i + jj]; };
+// down (down null for the middle row), on a cover w pixels wide. Four offsets a step; a last
+// short step takes the pixels beyond the run too, with alpha 255 (which changes nothing),
+// where they are on the row, since an overlapping step would wait for the stores before it.
+int LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, int64_t n, int64_t w, const uint8_t* table,
+                  int64_t jj) {
+    const int64_t end = b + n; // one past the last offset
+    auto alphaAt = [&](int64_t i) -> int { return i < end ? table[i * i + jj] : 255; };
+    int64_t i = b;
 #if defined(__SSE2__)
-    if (n >= 4) {
-        __m128i opened = _mm_setzero_si128();
-        for (int64_t k = 0;; k += 4) {
-            if (k > n - 4) k = n - 4;
-            const int64_t i = b + k;
-            // Built in registers: bytes just stored would not forward to a wider load.
-            const __m128i a = _mm_set_epi32(alphaAt(i + 3), alphaAt(i + 2), alphaAt(i + 1), alphaAt(i));
-            const __m128i mirrored = _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 1, 2, 3));
-            const int64_t right = (x + i) * 4, left = (x - i - 3) * 4;
-            LowerBlock(up + right, a, opened);
-            LowerBlock(up + left, mirrored, opened);
-            if (down) {
-                LowerBlock(down + right, a, opened);
-                LowerBlock(down + left, mirrored, opened);
-            }
-            if (k == n - 4) break;
+    __m128i opened = _mm_setzero_si128();
+    // A padded last step must stay on the row on both sides.
+    const int64_t stepsEnd = x + end + 3 <= w && x - end - 2 >= 0 ? end : b + (n / 4) * 4;
+    for (; i < stepsEnd; i += 4) {
+        // Built in registers: bytes just stored would not forward to a wider load.
+        const __m128i a = _mm_set_epi32(alphaAt(i + 3), alphaAt(i + 2), alphaAt(i + 1), alphaAt(i));
+        const __m128i mirrored = _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 1, 2, 3));
+        const int64_t right = (x + i) * 4, left = (x - i - 3) * 4;
+        LowerBlock(up + right, a, opened);
+        LowerBlock(up + left, mirrored, opened);
+        if (down) {
+            LowerBlock(down + right, a, opened);
+            LowerBlock(down + left, mirrored, opened);
         }
-        alignas(16) int32_t sums[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(sums), opened);
-        return -(sums[0] + sums[1] + sums[2] + sums[3]);
     }
+    alignas(16) int32_t sums[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), opened);
+    int count = -(sums[0] + sums[1] + sums[2] + sums[3]);
+#else
+    int count = 0;
 #endif
-    int opened = 0;
-    for (int64_t i = b; i < b + n; ++i) {
-        const uint8_t v = alphaAt(i);
+    for (; i < end; ++i) {
+        const auto v = static_cast<uint8_t>(alphaAt(i));
         const int64_t right = (x + i) * 4 + 3, left = (x - i) * 4 + 3;
-        opened += LowerAt(up + right, v) + LowerAt(up + left, v);
-        if (down) opened += LowerAt(down + right, v) + LowerAt(down + left, v);
+        count += LowerAt(up + right, v) + LowerAt(up + left, v);
+        if (down) count += LowerAt(down + right, v) + LowerAt(down + left, v);
     }
-    return opened;
+    return count;
 }
 
 // The wipe's opacity for a dirt byte m at strength s: 255 - (m * s) div 255, the division
@@ -544,7 +545,8 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
         // offsets b..a of all four quarters in one pass, alphas from the table (0 inside the
         // open part), no clipping needed.
         if (table && a - b < ShortRing && xl - a >= 0 && xl + a <= w - 1 && rowPtr[0] && (j == 0 || rowPtr[1])) {
-            const int opened = LowerQuarters(rowPtr[0], j == 0 ? nullptr : rowPtr[1], xl, b, a - b + 1, table, j * j);
+            const int opened =
+                LowerQuarters(rowPtr[0], j == 0 ? nullptr : rowPtr[1], xl, b, a - b + 1, w, table, j * j);
             buf.AddOpen(opened);
             continue;
         }
