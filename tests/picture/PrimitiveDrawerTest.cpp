@@ -300,3 +300,39 @@ TEST(PrimitiveDrawer, FadeByPositionsAndByRunsMatchesThePlainLoops) {
         ExpectSame(runs, refRuns, "runs at " + std::to_string(value));
     }
 }
+
+TEST(PrimitiveDrawer, HolesGrownFrameByFrameMatchThePlainLoops) {
+    // A tap's hole as the game grows it, ring by ring: thin rings (one to a few pixels a
+    // frame), centres a few pixels from each edge (where a row's last step cannot reach past
+    // the run), a hard edge, a rim wider than the hole, and one ring in a single frame.
+    struct Case {
+        int x, y;
+        float radius, rim;
+        int frames;
+        const char* what;
+    } cases[] = {
+        {100, 80, 60, 20, 12, "a free tap"},
+        {100, 80, 60, 20, 60, "one pixel a frame"},
+        {100, 80, 40, 0, 9, "a hard edge"},
+        {100, 80, 30, 45, 7, "a rim wider than the hole"},
+        {3, 80, 50, 20, 10, "a few pixels from the left edge"},
+        {196, 80, 50, 20, 10, "a few pixels from the right edge"},
+        {100, 2, 50, 20, 10, "next to the bottom edge"},
+        {198, 157, 50, 20, 10, "in the top right corner"},
+        {100, 80, 75.5f, 12.25f, 1, "all at once"},
+    };
+    for (const Case& c : cases) {
+        PixelBuffer fast = MakeBuffer(200, 160);
+        RawCover ref = RawCover::Of(fast);
+        float current = 0;
+        for (int f = 0; f < c.frames; ++f) {
+            const float prev = current;
+            current = std::min(c.radius, prev + c.radius / static_cast<float>(c.frames));
+            if (f == c.frames - 1) current = c.radius;
+            PrimitiveDrawer::DrawSubCircle(fast, c.x, c.y, current, prev, c.radius, c.rim);
+            PrimitiveReference::DrawSubCircle(ref, c.x, c.y, current, prev, c.radius, c.rim);
+        }
+        ExpectSame(fast, ref, c.what);
+        EXPECT_NE(fast.Pixels(), MakeBuffer(200, 160).Pixels()) << c.what << ": nothing drawn";
+    }
+}
