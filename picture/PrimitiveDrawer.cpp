@@ -158,18 +158,35 @@ inline void LowerBlock(uint8_t* p, __m128i a, __m128i& opened) {
 }
 #endif
 
+// Pixels a primitive opened, counted in vector lanes where SSE2 is at hand and summed once.
+struct OpenTally {
+    int Count = 0;
+#if defined(__SSE2__)
+    __m128i Lanes = _mm_setzero_si128(); // -1 per pixel opened
+#endif
+    int Total() const {
+#if defined(__SSE2__)
+        alignas(16) int32_t sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), Lanes);
+        return Count - (sums[0] + sums[1] + sums[2] + sums[3]);
+#else
+        return Count;
+#endif
+    }
+};
+
 // One row offset j of a ring in all four quarters, every column on the cover: offset i in
 // b .. b + n - 1 (alpha table[i * i + j * j]) at column x + i and x - i of the rows up and
 // down (down null for the middle row), on a cover w pixels wide. Four offsets a step; a last
 // short step takes the pixels beyond the run too, with alpha 255 (which changes nothing),
 // where they are on the row, since an overlapping step would wait for the stores before it.
-int LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, int64_t n, int64_t w, const uint8_t* table,
-                  int64_t jj) {
+// The pixels opened are added to `opened`.
+void LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, int64_t n, int64_t w, const uint8_t* table,
+                   int64_t jj, OpenTally& opened) {
     const int64_t end = b + n; // one past the last offset
     auto alphaAt = [&](int64_t i) -> int { return i < end ? table[i * i + jj] : 255; };
     int64_t i = b;
 #if defined(__SSE2__)
-    __m128i opened = _mm_setzero_si128();
     // A padded last step must stay on the row on both sides.
     const int64_t stepsEnd = x + end + 3 <= w && x - end - 2 >= 0 ? end : b + (n / 4) * 4;
     for (; i < stepsEnd; i += 4) {
@@ -177,26 +194,20 @@ int LowerQuarters(uint8_t* up, uint8_t* down, int64_t x, int64_t b, int64_t n, i
         const __m128i a = _mm_set_epi32(alphaAt(i + 3), alphaAt(i + 2), alphaAt(i + 1), alphaAt(i));
         const __m128i mirrored = _mm_shuffle_epi32(a, _MM_SHUFFLE(0, 1, 2, 3));
         const int64_t right = (x + i) * 4, left = (x - i - 3) * 4;
-        LowerBlock(up + right, a, opened);
-        LowerBlock(up + left, mirrored, opened);
+        LowerBlock(up + right, a, opened.Lanes);
+        LowerBlock(up + left, mirrored, opened.Lanes);
         if (down) {
-            LowerBlock(down + right, a, opened);
-            LowerBlock(down + left, mirrored, opened);
+            LowerBlock(down + right, a, opened.Lanes);
+            LowerBlock(down + left, mirrored, opened.Lanes);
         }
     }
-    alignas(16) int32_t sums[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(sums), opened);
-    int count = -(sums[0] + sums[1] + sums[2] + sums[3]);
-#else
-    int count = 0;
 #endif
     for (; i < end; ++i) {
         const auto v = static_cast<uint8_t>(alphaAt(i));
         const int64_t right = (x + i) * 4 + 3, left = (x - i) * 4 + 3;
-        count += LowerAt(up + right, v) + LowerAt(up + left, v);
-        if (down) count += LowerAt(down + right, v) + LowerAt(down + left, v);
+        opened.Count += LowerAt(up + right, v) + LowerAt(up + left, v);
+        if (down) opened.Count += LowerAt(down + right, v) + LowerAt(down + left, v);
     }
-    return count;
 }
 
 // The wipe's opacity for a dirt byte m at strength s: 255 - (m * s) div 255, the division
@@ -524,6 +535,7 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
         }
         izAll = lo;
     }
+    OpenTally shortRows; // the pixels opened by the short rows, added once at the end
     for (int64_t j = jFrom; j <= jTo; ++j) {
         while (first > 0 && lows[first - 1] <= j) --first;
         while (past > 0 && highs[past - 1] < j) --past;
@@ -545,9 +557,7 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
         // offsets b..a of all four quarters in one pass, alphas from the table (0 inside the
         // open part), no clipping needed.
         if (table && a - b < ShortRing && xl - a >= 0 && xl + a <= w - 1 && rowPtr[0] && (j == 0 || rowPtr[1])) {
-            const int opened =
-                LowerQuarters(rowPtr[0], j == 0 ? nullptr : rowPtr[1], xl, b, a - b + 1, w, table, j * j);
-            buf.AddOpen(opened);
+            LowerQuarters(rowPtr[0], j == 0 ? nullptr : rowPtr[1], xl, b, a - b + 1, w, table, j * j, shortRows);
             continue;
         }
         // The first offset with a non-zero alpha only moves towards the centre as j grows, so
@@ -583,6 +593,7 @@ void PrimitiveDrawer::DrawSubCircle(PixelBuffer& buf, int x, int y, float radius
         }
         buf.AddOpen(opened);
     }
+    buf.AddOpen(shortRows.Total());
     if (touchedLo <= touchedHi) buf.MarkRows(touchedLo, touchedHi);
 }
 
