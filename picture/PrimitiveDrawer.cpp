@@ -130,8 +130,8 @@ int LowerRun(uint8_t* row, int64_t first, const uint8_t* alpha, int64_t count) {
         uint8_t* p = Backward ? row + (first - k - 3) * 4 : row + (first + k) * 4;
         const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i current = _mm_srli_epi32(px, 24);
-        const __m128i lower = _mm_cmplt_epi32(a, current);
-        const __m128i next = _mm_or_si128(_mm_and_si128(lower, a), _mm_andnot_si128(lower, current));
+        // Both hold bytes in 32-bit lanes, so the 16-bit minimum is the lanes' minimum.
+        const __m128i next = _mm_min_epi16(a, current);
         openedLanes = _mm_sub_epi32(openedLanes,
                                     _mm_andnot_si128(_mm_cmpeq_epi32(current, none), _mm_cmpeq_epi32(next, none)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(px, colour), _mm_slli_epi32(next, 24)));
@@ -151,8 +151,8 @@ inline void LowerBlock(uint8_t* p, __m128i a, __m128i& opened) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF), none = _mm_setzero_si128();
     const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i current = _mm_srli_epi32(px, 24);
-    const __m128i lower = _mm_cmplt_epi32(a, current);
-    const __m128i next = _mm_or_si128(_mm_and_si128(lower, a), _mm_andnot_si128(lower, current));
+    // Both hold bytes in 32-bit lanes, so the 16-bit minimum is the lanes' minimum.
+    const __m128i next = _mm_min_epi16(a, current);
     opened = _mm_add_epi32(opened, _mm_andnot_si128(_mm_cmpeq_epi32(current, none), _mm_cmpeq_epi32(next, none)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(px, colour), _mm_slli_epi32(next, 24)));
 }
