@@ -218,32 +218,45 @@ inline uint32_t StampAlpha(uint32_t m, uint32_t s) {
 }
 
 // Lowers `count` consecutive pixels from rgba to the wipe alpha of their dirt bytes (pixel k
-// takes dirt[k]). Returns the pixels opened; `changed` counts the pixels whose alpha went down.
-int StampRun(uint8_t* rgba, const uint8_t* dirt, size_t count, uint32_t strength, size_t& changed) {
-    uint32_t opened = 0, lowered = 0;
-    // The stamp alphas first, a chunk at a time in 16-bit lanes, then the lowering in words.
-    constexpr size_t Chunk = 256;
-    uint8_t stamp[Chunk];
-    const auto st = static_cast<uint16_t>(strength);
-    for (size_t at = 0; at < count; at += Chunk) {
-        const size_t n = std::min(Chunk, count - at);
-        for (size_t k = 0; k < n; ++k) {
-            const auto x = static_cast<uint16_t>(dirt[at + k] * st);
-            stamp[k] = static_cast<uint8_t>(255 - ((x + 1 + (x >> 8)) >> 8));
-        }
-        uint8_t* p = rgba + at * 4;
-        for (size_t k = 0; k < n; ++k) {
-            const uint32_t px = LoadPixel(p + k * 4);
-            const uint32_t current = (px & AlphaMask) >> AlphaShift;
-            const uint32_t e = stamp[k];
-            const uint32_t next = e < current ? e : current;
-            opened += static_cast<uint32_t>(next == 0) & static_cast<uint32_t>(current != 0);
-            lowered += next != current;
-            StorePixel(p + k * 4, (px & ~AlphaMask) | (next << AlphaShift));
-        }
+// takes dirt[k]), four pixels a step where SSE2 is at hand. Returns the pixels opened;
+// `reaches` is set when some stamp alpha is below 255, so the run may have changed pixels.
+int StampRun(uint8_t* rgba, const uint8_t* dirt, size_t count, uint32_t strength, bool& reaches) {
+    size_t k = 0;
+    int opened = 0;
+    uint32_t lowest = 255;
+#if defined(__SSE2__)
+    const __m128i st = _mm_set1_epi32(static_cast<int>(strength)), one = _mm_set1_epi32(1),
+                  full = _mm_set1_epi32(255), colour = _mm_set1_epi32(0x00FFFFFF), none = _mm_setzero_si128();
+    __m128i openedLanes = none, lowestLanes = full;
+    for (; k + 4 <= count; k += 4) {
+        int32_t four;
+        std::memcpy(&four, dirt + k, 4);
+        const __m128i m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), none), none);
+        // m * s fits 16 bits and the lanes' upper halves are 0: the 16-bit product is exact.
+        const __m128i x = _mm_mullo_epi16(m, st);
+        const __m128i e = _mm_sub_epi32(full, _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x, one), _mm_srli_epi32(x, 8)), 8));
+        lowestLanes = _mm_min_epi16(lowestLanes, e);
+        uint8_t* p = rgba + k * 4;
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i current = _mm_srli_epi32(px, 24);
+        const __m128i next = _mm_min_epi16(e, current); // bytes in 32-bit lanes
+        openedLanes = _mm_sub_epi32(openedLanes,
+                                    _mm_andnot_si128(_mm_cmpeq_epi32(current, none), _mm_cmpeq_epi32(next, none)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_and_si128(px, colour), _mm_slli_epi32(next, 24)));
     }
-    changed += lowered;
-    return static_cast<int>(opened);
+    alignas(16) int32_t sums[4], lows[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), openedLanes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lows), lowestLanes);
+    opened = sums[0] + sums[1] + sums[2] + sums[3];
+    lowest = static_cast<uint32_t>(std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3])));
+#endif
+    for (; k < count; ++k) {
+        const uint32_t e = StampAlpha(dirt[k], strength);
+        lowest = std::min(lowest, e);
+        opened += LowerAt(rgba + k * 4 + 3, static_cast<uint8_t>(e));
+    }
+    if (lowest < 255) reaches = true;
+    return opened;
 }
 
 // The wipe stamp of pattern lines jFrom .. jTo-1, line j on cover column j + colOffset and
@@ -274,7 +287,7 @@ void StampRows(PixelBuffer& buf, const uint8_t* rows, size_t stride, int jBase, 
             for (int64_t t = tOut; t < count; ++t) offArrayDirt = std::max(offArrayDirt, dirt[t]);
         }
         if (tIn >= tOut) continue;
-        size_t changed = 0;
+        bool changed = false;
         opened += StampRun(rgba + static_cast<size_t>(low + tIn) * 4, dirt + tIn, static_cast<size_t>(tOut - tIn), st,
                            changed);
         if (changed) {
