@@ -1,5 +1,5 @@
-// The cover's hot operations against plain reference versions on the same input: a growing
-// hole (the Clicks tap, free and paid), a capsule stroke, the uncovered share, the state PNG,
+// The cover's hot operations against plain reference versions on the same input: a capsule
+// stroke (against the literal loops), the uncovered share, the state PNG,
 // and the frames of a tap with their uploads. Before timing, every pair
 // is run once and its outputs compared; a mismatch stops the program. The ratios
 // (reference time / our time) are printed after the table.
@@ -55,55 +55,32 @@ void Fail(const char* what) {
     std::exit(1);
 }
 
-void ExpectSame(const PixelBuffer& a, const PixelBuffer& b, const char* what) {
-    if (a.Pixels() != b.Pixels() || a.OpenCount() != b.OpenCount()) Fail(what);
-}
 
-// --- a tap's hole growing over the frames of circleAnimTime (0.25 s at 45 fps) --------------
+// --- a free tap's hole, growing over the frames of circleAnimTime (0.25 s at 45 fps) -------
+// (its drawing alone is timed in PrimitivesBench)
 
 struct DiscCase {
     float Radius, Rim;
 };
-const DiscCase FreeTap{60, 20}, PaidTap{200, 20};
-
-template <typename Draw>
-void GrowDisc(PixelBuffer& b, const DiscCase& c, Draw draw) {
-    const float speed = c.Radius / 0.25f, dt = 1.f / 45;
-    float current = 0;
-    while (current < c.Radius) {
-        const float prev = current;
-        current = std::min(c.Radius, prev + speed * dt);
-        draw(b, 200, 260, current, prev, c.Radius, c.Rim);
-    }
-}
-
-template <bool Fast>
-void BM_Disc(benchmark::State& state, DiscCase c) {
-    const PixelBuffer fresh = FreshCover();
-    PixelBuffer b = fresh;
-    for (auto _ : state) {
-        state.PauseTiming();
-        b = fresh;
-        state.ResumeTiming();
-        if constexpr (Fast) GrowDisc(b, c, PrimitiveDrawer::DrawSubCircle);
-        else GrowDisc(b, c, PrimitiveReference::DrawSubCircle);
-        benchmark::DoNotOptimize(b.OpenCount());
-    }
-}
+const DiscCase FreeTap{60, 20};
 
 // --- a capsule stroke (the vacuum's brushes, the puck's trail) ------------------------------
 
 template <bool Fast>
 void BM_Capsule(benchmark::State& state) {
     const PixelBuffer fresh = FreshCover();
+    const RawCover freshRaw = RawCover::Of(fresh);
     PixelBuffer b = fresh;
+    RawCover raw = freshRaw;
     for (auto _ : state) {
         state.PauseTiming();
-        b = fresh;
+        if constexpr (Fast) b = fresh;
+        else raw = freshRaw;
         state.ResumeTiming();
         if constexpr (Fast) PrimitiveDrawer::DrawCapsule(b, {40.5f, 80.25f}, {430.f, 300.7f}, 30);
-        else PrimitiveReference::DrawCapsule(b, {40.5f, 80.25f}, {430.f, 300.7f}, 30);
+        else PrimitiveReference::DrawCapsule(raw, {40.5f, 80.25f}, {430.f, 300.7f}, 30);
         benchmark::DoNotOptimize(b.OpenCount());
+        benchmark::DoNotOptimize(raw.Open);
     }
 }
 
@@ -210,17 +187,12 @@ void BM_TapFrames(benchmark::State& state) {
 // --- checks before timing -------------------------------------------------------------------
 
 void CheckAll() {
-    for (const DiscCase& c : {FreeTap, PaidTap}) {
-        PixelBuffer a = FreshCover(), r = FreshCover();
-        GrowDisc(a, c, PrimitiveDrawer::DrawSubCircle);
-        GrowDisc(r, c, PrimitiveReference::DrawSubCircle);
-        ExpectSame(a, r, "growing disc");
-    }
     {
-        PixelBuffer a = FreshCover(), r = FreshCover();
+        PixelBuffer a = FreshCover();
+        RawCover r = RawCover::Of(a);
         PrimitiveDrawer::DrawCapsule(a, {40.5f, 80.25f}, {430.f, 300.7f}, 30);
         PrimitiveReference::DrawCapsule(r, {40.5f, 80.25f}, {430.f, 300.7f}, 30);
-        ExpectSame(a, r, "capsule");
+        if (!r.Matches(a)) Fail("capsule");
     }
     PixelBuffer h = HalfOpen();
     if (h.OpenArea() != PrimitiveReference::OpenAreaByScan(h)) Fail("uncovered share");
@@ -242,10 +214,6 @@ int main(int argc, char** argv) {
     g_runtime = engine::Runtime::Create(options, &error);
     if (!g_runtime) std::fprintf(stderr, "CoverBench: no headless runtime (%s); upload runs skipped\n", error.c_str());
 
-    benchmark::RegisterBenchmark("Disc/FreeTap/fast", BM_Disc<true>, FreeTap);
-    benchmark::RegisterBenchmark("Disc/FreeTap/reference", BM_Disc<false>, FreeTap);
-    benchmark::RegisterBenchmark("Disc/PaidTap/fast", BM_Disc<true>, PaidTap);
-    benchmark::RegisterBenchmark("Disc/PaidTap/reference", BM_Disc<false>, PaidTap);
     benchmark::RegisterBenchmark("Capsule/fast", BM_Capsule<true>);
     benchmark::RegisterBenchmark("Capsule/reference", BM_Capsule<false>);
     benchmark::RegisterBenchmark("OpenArea/fast", BM_OpenArea<true>);
@@ -257,7 +225,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios({"Disc/FreeTap", "Disc/PaidTap", "Capsule", "OpenArea", "StatePng", "TapFrames"});
+    reporter.PrintRatios({"Capsule", "OpenArea", "StatePng", "TapFrames"});
     g_runtime.reset();
     benchmark::Shutdown();
     return 0;

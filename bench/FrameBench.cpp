@@ -51,9 +51,12 @@ namespace {
 using engine::RenderContext;
 
 // The tutorial level right after a tap: the hole is still opening.
-const char* GameWalk = "ready\nwait 1.2\npress Game/Picture/Image 140 380\nwait 0.15\n";
+// A new player first meets the level's mode introduction; a press on its blocker ends it.
+const char* GameWalk =
+    "ready\nwait 1.2\npress Game/Tutorial/Blocker 20 20\nwait 1\npress Game/Picture/Image 140 380\nwait 0.15\n";
 const char* MainWalk =
-    "ready\nwait 1.2\nsolve\nwait 1.5\ntap Game/Continue\nwait 1\ntap Game/Header/BackAndPack/Back\nwait 1.5\n";
+    "ready\nwait 1.2\npress Game/Tutorial/Blocker 20 20\nwait 1\nsolve\nwait 1.5\ntap Game/Continue\nwait 1\n"
+    "tap Game/Header/BackAndPack/Back\nwait 1.5\n";
 
 double DifferingShare(engine::Runtime& rt) {
     rt.SetDrawPath(RenderContext::Path::Geometry);

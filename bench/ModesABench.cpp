@@ -1,7 +1,7 @@
-// The heaviest frame of the limited-erasure, grid and wiper modes against the plain reference
+// The heaviest frame of the limited-erasure and grid modes against the literal reference
 // drawing on the same cover: one stroke frame of the eraser (the capsule animation of the
-// stroke radius, made and dropped as the cover driver does), the net at its thickest, and a
-// whole wiper sweep of the dirt at full scale (200 %). Every pair is first run once and
+// stroke radius, made and dropped as the cover driver does) and the net at its thickest (the
+// wiper's sweep is in PrimitivesBench). Every pair is first run once and
 // compared pixel for pixel; a mismatch stops the program. The ratios (reference time / our
 // time) are printed after the table.
 //
@@ -20,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Image.h"
@@ -27,7 +28,6 @@
 #include "engine/Texture.h"
 #include "model/GameModeController.h"
 #include "picture/CapsuleDrawAnim.h"
-#include "picture/modes/PanelCleanerController.h"
 #include "picture/PictureFadeController.h"
 #include "picture/PixelBuffer.h"
 #include "picture/PrimitiveDrawer.h"
@@ -61,25 +61,12 @@ PixelBuffer FreshCover() {
     return b;
 }
 
-// A dirt pattern with soft blobs, like the shipped one, stretched to 200 % as a swing uses it.
-const std::vector<uint8_t>& FullScaleDirt(int& lineLength) {
-    static std::vector<uint8_t> stretched;
-    static int line = 0;
-    if (stretched.empty()) {
-        std::vector<uint8_t> dirt(Size * Size);
-        for (int y = 0; y < Size; ++y)
-            for (int x = 0; x < Size; ++x) dirt[static_cast<size_t>(y) * Size + x] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
-        PanelCleanerController::Stretch(dirt, static_cast<size_t>(200) * Size * Size / 100, stretched);
-        line = 200 * Size / 100;
-    }
-    lineLength = line;
-    return stretched;
-}
-
 using Draw = std::function<void(PixelBuffer&)>;
+using DrawRaw = std::function<void(RawCover&)>;
 struct Case {
     const char* Name;
-    Draw Ours, Reference;
+    Draw Ours;
+    DrawRaw Reference;
     // Our frame takes no capsule block from the heap once warm.
     bool PooledCapsules = false;
 };
@@ -92,29 +79,19 @@ std::vector<Case> Cases() {
                                                                                     engine::Vec2{222, 262}, 40.f);
              capsule->Update(Frame);
          },
-         [](PixelBuffer& b) { PrimitiveReference::DrawCapsule(b, {200, 250}, {222, 262}, 40); }, true},
+         [](RawCover& b) { PrimitiveReference::DrawCapsule(b, {200, 250}, {222, 262}, 40); }, true},
         {"GridThickest",
          [](PixelBuffer& b) { PrimitiveDrawer::DrawGrid(b, 36, 13); },
-         [](PixelBuffer& b) { PrimitiveReference::DrawGrid(b, 36, 13); }},
-        {"WiperSweepFullScale",
-         [](PixelBuffer& b) {
-             int s = 0;
-             const auto& dirt = FullScaleDirt(s);
-             PrimitiveDrawer::DrawRectangleByMask(b, 0, Size, dirt, s, 204, false);
-         },
-         [](PixelBuffer& b) {
-             int s = 0;
-             const auto& dirt = FullScaleDirt(s);
-             PrimitiveReference::DrawRectangleByMask(b, 0, Size, dirt, s, 204, false);
-         }},
+         [](RawCover& b) { PrimitiveReference::DrawGrid(b, 36, 13); }},
     };
 }
 
 void Check(const Case& c) {
-    PixelBuffer a = FreshCover(), b = FreshCover();
+    PixelBuffer a = FreshCover();
+    RawCover b = RawCover::Of(a);
     c.Ours(a);
     c.Reference(b);
-    if (a.Pixels() != b.Pixels() || a.OpenCount() != b.OpenCount()) {
+    if (!b.Matches(a)) {
         std::fprintf(stderr, "ModesABench: %s differs from the reference\n", c.Name);
         std::exit(1);
     }
@@ -140,7 +117,7 @@ void CheckEraserStroke() {
         return art;
     });
     fade.Clear();
-    PixelBuffer reference = fade.Pixels();
+    RawCover reference = RawCover::Of(fade.Pixels());
 
     std::size_t allocations = 0, heapBlocks = 0;
     engine::Vec2 previous{40, 256};
@@ -163,8 +140,7 @@ void CheckEraserStroke() {
                      allocations, heapBlocks, Frames - WarmFrames);
         std::exit(1);
     }
-    if (fade.Pixels().Pixels() != reference.Pixels() || fade.Pixels().OpenCount() != reference.OpenCount() ||
-        reference.OpenCount() == 0) {
+    if (!reference.Matches(fade.Pixels()) || reference.Open == 0) {
         std::fprintf(stderr, "ModesABench: the eraser stroke differs from the reference\n");
         std::exit(1);
     }
@@ -172,31 +148,41 @@ void CheckEraserStroke() {
                 Frames, WarmFrames);
 }
 
-void Run(benchmark::State& state, const Case& c, const Draw& draw, bool ours) {
-    PixelBuffer cover = FreshCover();
+template <typename Cover, typename DrawOn>
+void Run(benchmark::State& state, const Case& c, const DrawOn& draw, bool ours) {
+    const PixelBuffer start = FreshCover();
+    Cover fresh;
+    if constexpr (std::is_same_v<Cover, RawCover>) fresh = RawCover::Of(start);
+    else fresh = start;
+    Cover cover = fresh;
     draw(cover); // warm, as a running stroke is
     const bool checked = ours && c.PooledCapsules;
     const std::size_t heapBlocks = CapsuleDrawAnim::HeapBlocks();
     std::size_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PrimitiveDrawer::FillAll(cover, 255);
+        cover = fresh;
         state.ResumeTiming();
         const std::size_t before = Allocations.load(std::memory_order_relaxed);
         draw(cover);
         allocations += Allocations.load(std::memory_order_relaxed) - before;
-        benchmark::DoNotOptimize(cover.OpenCount());
+        benchmark::DoNotOptimize(&cover);
     }
     if (checked && (CapsuleDrawAnim::HeapBlocks() != heapBlocks || allocations != 0))
         state.SkipWithError("the stroke frame allocated (a capsule made on the heap per frame)");
 }
 
-double SecondsPerRun(const Draw& draw) {
-    PixelBuffer cover = FreshCover();
+template <typename Cover, typename DrawOn>
+double SecondsPerRun(const DrawOn& draw) {
+    const PixelBuffer start = FreshCover();
+    Cover fresh;
+    if constexpr (std::is_same_v<Cover, RawCover>) fresh = RawCover::Of(start);
+    else fresh = start;
+    Cover cover = fresh;
     int runs = 0;
     double spent = 0;
     while (spent < 0.3 || runs < 5) {
-        PrimitiveDrawer::FillAll(cover, 255);
+        cover = fresh;
         const auto t0 = std::chrono::steady_clock::now();
         draw(cover);
         spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -212,15 +198,15 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         Check(c);
         benchmark::RegisterBenchmark((std::string(c.Name) + "/ours").c_str(),
-                                     [c](benchmark::State& s) { Run(s, c, c.Ours, true); });
+                                     [c](benchmark::State& s) { Run<PixelBuffer>(s, c, c.Ours, true); });
         benchmark::RegisterBenchmark((std::string(c.Name) + "/reference").c_str(),
-                                     [c](benchmark::State& s) { Run(s, c, c.Reference, false); });
+                                     [c](benchmark::State& s) { Run<RawCover>(s, c, c.Reference, false); });
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nidentical pixels: yes\nratio (reference / ours):\n");
     for (const Case& c : cases)
-        std::printf("  %-22s %6.2fx\n", c.Name, SecondsPerRun(c.Reference) / SecondsPerRun(c.Ours));
+        std::printf("  %-22s %6.2fx\n", c.Name, SecondsPerRun<RawCover>(c.Reference) / SecondsPerRun<PixelBuffer>(c.Ours));
     return 0;
 }

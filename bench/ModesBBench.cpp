@@ -1,4 +1,4 @@
-// The heaviest frames of the vacuum and cars modes against the plain reference primitives on
+// The heaviest frames of the vacuum and cars modes against the literal reference primitives on
 // the same input: three robots driving their walks at once (one track capsule per robot per
 // frame, taken from the robots' reused blocks) and all six lanes of the cars mode clearing
 // at once. Every pair is run once first and its pixels compared; a mismatch stops the
@@ -86,7 +86,7 @@ void RobotsFast(PixelBuffer& b, const std::shared_ptr<int>& robot) {
         }
 }
 
-void RobotsReference(PixelBuffer& b) {
+void RobotsReference(RawCover& b) {
     for (const auto& frame : Frames())
         for (const Segment& s : frame) PrimitiveReference::DrawCapsule(b, s.A, s.B, 30.f);
 }
@@ -97,13 +97,17 @@ void BM_ThreeRobots(benchmark::State& state) {
     auto robot = std::make_shared<int>(0);
     PixelBuffer b;
     RobotsFast(b, robot); // the free list is filled once, as in a running game
+    b.Setup(art);
+    const RawCover fresh = RawCover::Of(b);
+    RawCover raw = fresh;
     const size_t heap = VacuumView::TrackAnim::HeapBlocks();
     for (auto _ : state) {
         state.PauseTiming();
-        b.Setup(art);
+        if constexpr (Fast) b.Setup(art);
+        else raw = fresh;
         state.ResumeTiming();
         if constexpr (Fast) RobotsFast(b, robot);
-        else RobotsReference(b);
+        else RobotsReference(raw);
         benchmark::DoNotOptimize(b.OpenCount());
     }
     if (Fast && VacuumView::TrackAnim::HeapBlocks() != heap) state.SkipWithError("track capsules allocated per frame");
@@ -127,7 +131,7 @@ void LanesFast(PixelBuffer& b) {
 
 // The sweep as written: the vertical counter advances Height / duration a second, truncated,
 // and each frame clears the lane's rows over the columns it advanced.
-void LanesReference(PixelBuffer& b) {
+void LanesReference(RawCover& b) {
     const int laneSize = Size / 6;
     for (int lane = 0; lane < 6; ++lane) {
         int from = 0;
@@ -146,33 +150,37 @@ template <bool Fast>
 void BM_SixLanes(benchmark::State& state) {
     auto art = CoverArt("art/cover_Cars.png");
     PixelBuffer b;
+    b.Setup(art);
+    const RawCover fresh = RawCover::Of(b);
+    RawCover raw = fresh;
     for (auto _ : state) {
         state.PauseTiming();
-        b.Setup(art);
+        if constexpr (Fast) b.Setup(art);
+        else raw = fresh;
         state.ResumeTiming();
         if constexpr (Fast) LanesFast(b);
-        else LanesReference(b);
+        else LanesReference(raw);
         benchmark::DoNotOptimize(b.OpenCount());
     }
 }
 
 void CheckAll() {
     auto vacuum = CoverArt("art/cover_Vacuum.png");
-    PixelBuffer fast, reference;
+    PixelBuffer fast;
     fast.Setup(vacuum);
-    reference.Setup(vacuum);
+    RawCover reference = RawCover::Of(fast);
     auto robot = std::make_shared<int>(0);
     RobotsFast(fast, robot);
     RobotsReference(reference);
-    if (fast.Pixels() != reference.Pixels() || fast.OpenCount() != reference.OpenCount()) Fail("three robots");
+    if (!reference.Matches(fast)) Fail("three robots");
     if (fast.OpenCount() == 0) Fail("three robots (nothing drawn)");
 
     auto cars = CoverArt("art/cover_Cars.png");
     fast.Setup(cars);
-    reference.Setup(cars);
+    reference = RawCover::Of(fast);
     LanesFast(fast);
     LanesReference(reference);
-    if (fast.Pixels() != reference.Pixels() || fast.OpenCount() != reference.OpenCount()) Fail("six lanes");
+    if (!reference.Matches(fast)) Fail("six lanes");
     if (fast.OpenCount() != Size * Size) Fail("six lanes (cover not all open)");
 }
 

@@ -33,7 +33,8 @@ std::string Catalogue(int packs) {
 }
 
 const char* MainWalk =
-    "ready\nwait 1.2\nsolve\nwait 1.5\ntap Game/Continue\nwait 1\ntap Game/Header/BackAndPack/Back\nwait 1.5\n";
+    "ready\nwait 1.2\npress Game/Tutorial/Blocker 20 20\nwait 1\nsolve\nwait 1.5\ntap Game/Continue\nwait 1\n"
+    "tap Game/Header/BackAndPack/Back\nwait 1.5\n";
 
 std::map<int, double> Seconds;
 

@@ -41,7 +41,7 @@ bool SyncFile(std::FILE* f) {
 }
 
 // Makes a finished rename durable too; best effort, a failure only loses durability.
-void SyncFolder(const fs::path& folder) {
+void SyncFolderPath(const fs::path& folder) {
 #ifndef _WIN32
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
     if (fd >= 0) {
@@ -159,7 +159,7 @@ bool Files::WriteFileAtomic(const std::string& path, std::string_view bytes, Syn
         Log::Error(Tag, "cannot write '" + path + "': " + std::strerror(savedErrno));
         return false;
     }
-    if (sync == Sync::Now) SyncFolder(fs::path(path).parent_path());
+    if (sync == Sync::Now) SyncFolderPath(fs::path(path).parent_path());
     return true;
 }
 
@@ -193,14 +193,16 @@ bool Files::SyncTree(const std::string& folder) {
         ok = fsync(fd) == 0 && ok;
         close(fd);
     }
-    for (auto f = folders.rbegin(); f != folders.rend(); ++f) SyncFolder(*f);
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f) SyncFolderPath(*f);
     return ok && !ec;
 #else
     return true;
 #endif
 }
 
-bool Files::ReplaceFolder(const std::string& staging, const std::string& target) {
+void Files::SyncFolder(const std::string& folder) { SyncFolderPath(fs::path(folder)); }
+
+bool Files::ReplaceFolder(const std::string& staging, const std::string& target, Sync sync) {
     const std::string old = target + ".old";
     std::error_code ec;
     fs::remove_all(old, ec);
@@ -219,7 +221,7 @@ bool Files::ReplaceFolder(const std::string& staging, const std::string& target)
         if (hadOld) fs::rename(old, target, back);
         return false;
     }
-    SyncFolder(fs::path(target).parent_path());
+    if (hadOld || sync != Sync::FolderLater) SyncFolderPath(fs::path(target).parent_path());
     fs::remove_all(old, ec);
     return true;
 }

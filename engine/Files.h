@@ -18,17 +18,24 @@ public:
     // failure the temporary file is removed, the old file is untouched and false is returned.
     // Sync::Later leaves out the fsync of the file and its folder: for files written into a
     // staging folder that SyncTree makes durable as a whole before it moves into place.
-    enum class Sync { Now, Later };
+    // Sync::FolderLater syncs the file but leaves its folder to one SyncFolder after a batch
+    // of writes into the same folder.
+    enum class Sync { Now, Later, FolderLater };
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes, Sync sync = Sync::Now);
     // Makes everything written below folder durable, then the folder itself: one filesystem
     // sync where the system has it, else an fsync of each file and folder. False when the
     // folder cannot be opened or the sync fails.
     static bool SyncTree(const std::string& folder);
     // Puts a finished staging folder at target: the old target steps aside, the staging
-    // folder is renamed into place, the old one is removed and the parent folder synced. A
-    // kill at any moment leaves the old or the new folder at target (or the old one aside,
-    // which the next call clears). False, with the old target back in place, on failure.
-    static bool ReplaceFolder(const std::string& staging, const std::string& target);
+    // folder is renamed into place, the parent folder synced and the old one removed. A kill
+    // at any moment leaves the old or the new folder at target (or the old one aside, which
+    // the next call clears). False, with the old target back in place, on failure. With
+    // Sync::FolderLater a target that did not exist before is put in place without the sync
+    // of the parent (the caller syncs it once after a batch); replacing an old target always
+    // syncs before the old one goes.
+    static bool ReplaceFolder(const std::string& staging, const std::string& target, Sync sync = Sync::Now);
+    // Makes the renames and new entries of a folder durable (an fsync of the folder itself).
+    static void SyncFolder(const std::string& folder);
     // fsync calls made so far by this process through Files (benchmarks read it).
     static uint64_t SyncCalls();
 

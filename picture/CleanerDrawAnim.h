@@ -9,6 +9,7 @@
 #include "picture/IDrawAnim.h"
 
 class PixelBuffer;
+struct StampPattern;
 
 // The strength shared by the wipes of one level (0..255); the wiper mode owns it.
 struct WipeStrength {
@@ -23,14 +24,17 @@ public:
     CleanerDrawAnim(PixelBuffer& buffer, std::shared_ptr<WipeStrength> shared,
                     std::shared_ptr<const std::vector<uint8_t>> dirt, int lineLength, int strength, float duration,
                     bool back);
+    // The same from the pattern already turned around for stamping (the wiper mode keeps one
+    // per scale; the other form turns its lines around once here).
+    CleanerDrawAnim(PixelBuffer& buffer, std::shared_ptr<WipeStrength> shared,
+                    std::shared_ptr<const StampPattern> pattern, int strength, float duration, bool back);
     void Update(float dt) override;
     bool IsComplete() const override { return _position >= _limit; }
 
 private:
     PixelBuffer& _buffer;
     std::shared_ptr<WipeStrength> _shared;
-    std::shared_ptr<const std::vector<uint8_t>> _dirt;
-    int _lineLength;
+    std::shared_ptr<const StampPattern> _pattern;
     float _limit, _speed;
     float _position = 0;
     bool _back;

@@ -24,6 +24,12 @@ struct PixelPos {
     bool operator==(const PixelPos&) const = default;
 };
 
+// A run of pixels on one cover row: columns X0 .. X1 (inclusive) of row Y.
+struct PixelSpan {
+    int Y = 0, X0 = 0, X1 = 0;
+    bool operator==(const PixelSpan&) const = default;
+};
+
 class PixelBuffer {
 public:
     static constexpr uint8_t MinAlpha = 0;

@@ -8,9 +8,22 @@
 // continues on the next row, an index off the array lands on index 0).
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/Math.h"
 #include "picture/PixelBuffer.h"
+
+// A dirt pattern laid out for stamping: Rows[i * Lines + j] is position i of pattern line j,
+// so one cover row of a wipe reads consecutive bytes; Mirrored holds each row back to front,
+// for the backward wipe. Built once per pattern and scale.
+struct StampPattern {
+    int LineLength = 0, Lines = 0;
+    std::vector<uint8_t> Rows, Mirrored;
+
+    // The pattern `mask` read as consecutive lines of lineLength (the wipe's own layout),
+    // turned around into out (its storage reused).
+    static void FromLines(std::span<const uint8_t> mask, int lineLength, StampPattern& out);
+};
 
 class PrimitiveDrawer {
 public:
@@ -33,11 +46,16 @@ public:
     // Columns past the pattern's last line are left alone.
     static void DrawRectangleByMask(PixelBuffer& buffer, int minX, int maxX, std::span<const uint8_t> mask,
                                     int lineLength, int alpha, bool back);
+    // The same stamp from a pattern already turned around (the wiper mode keeps one).
+    static void DrawRectangleByMask(PixelBuffer& buffer, int minX, int maxX, const StampPattern& pattern, int alpha,
+                                    bool back);
     // Clears the diamond lattice of `lines` lines each way, half-thickness radius (capped at
     // Width div (lines + 1)). Plain setter. Nothing is drawn for lines <= 0.
     static void DrawGrid(PixelBuffer& buffer, int radius, int lines);
     // Every listed pixel gets value; plain setter.
     static void SetAlpha(PixelBuffer& buffer, std::span<const PixelPos> positions, uint8_t value);
+    // Every pixel of the runs gets value (runs off the cover follow the plain setter's rule).
+    static void SetAlpha(PixelBuffer& buffer, std::span<const PixelSpan> spans, uint8_t value);
 
     // --- shared arithmetic (the reference transcription in PrimitiveReference uses it too) -
     // Row bounds j0..j1 of column offset i of the ring (empty when j0 > j1).

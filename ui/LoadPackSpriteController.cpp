@@ -12,7 +12,7 @@ constexpr const char* Tag = "LoadPackSpriteController";
 LoadPackSpriteController::LoadPackSpriteController(std::string dataDir, std::string resourcesDir)
     : _data(std::move(dataDir)), _resources(std::move(resourcesDir)) {}
 
-bool LoadPackSpriteController::TransferArchive(const std::string& name) {
+bool LoadPackSpriteController::TransferArchive(const std::string& name, engine::Files::Sync sync) {
     std::string source = engine::Files::JoinPath(_resources, name);
     if (!engine::Files::Exists(source) || engine::Files::IsDirectory(source)) {
         engine::Log::Write(Tag, "no built-in archive " + name + "; skipped");
@@ -34,7 +34,7 @@ bool LoadPackSpriteController::TransferArchive(const std::string& name) {
         ok = false;
         error = "cannot sync the unpacked files";
     }
-    if (ok && !engine::Files::ReplaceFolder(staging, target)) {
+    if (ok && !engine::Files::ReplaceFolder(staging, target, sync)) {
         ok = false;
         error = "cannot move the unpacked folder into place";
     }
@@ -45,7 +45,7 @@ bool LoadPackSpriteController::TransferArchive(const std::string& name) {
     return ok;
 }
 
-bool LoadPackSpriteController::TransferText(const std::string& name) {
+bool LoadPackSpriteController::TransferText(const std::string& name, engine::Files::Sync sync) {
     auto text = engine::Files::ReadFile(engine::Files::JoinPath(_resources, name));
     if (!text) {
         engine::Log::Error(Tag, "the built-in catalogue " + name + " is missing");
@@ -56,7 +56,7 @@ bool LoadPackSpriteController::TransferText(const std::string& name) {
         engine::Log::Error(Tag, "the built-in catalogue " + name + " does not parse: " + error);
     if (!engine::Files::MakeDirs(_data)) return false;
     std::string target = engine::Files::JoinPath(_data, name + ".json");
-    if (!engine::Files::WriteFileAtomic(target, *text)) {
+    if (!engine::Files::WriteFileAtomic(target, *text, sync)) {
         engine::Log::Error(Tag, "cannot write " + target);
         return false;
     }
@@ -64,16 +64,23 @@ bool LoadPackSpriteController::TransferText(const std::string& name) {
 }
 
 bool LoadPackSpriteController::InitFilesTransfer() {
-    bool ok = TransferArchive("LocalCache");
-    ok = TransferText("config") && ok;
-    ok = TransferArchive("animals") && ok;
-    ok = TransferArchive("food") && ok;
+    // The texts and first copies of the folders are made durable by one sync of the data
+    // folder at the end, before the caller records the transfer as done.
+    constexpr auto batch = engine::Files::Sync::FolderLater;
+    bool ok = TransferArchive("LocalCache", batch);
+    ok = TransferText("config", batch) && ok;
+    ok = TransferArchive("animals", batch) && ok;
+    ok = TransferArchive("food", batch) && ok;
+    engine::Files::SyncFolder(_data);
     return ok;
 }
 
 bool LoadPackSpriteController::InitFileTutorialConfig() {
-    bool ok = TransferText("configTutorial");
-    return TransferArchive("tutorialPack") && ok;
+    constexpr auto batch = engine::Files::Sync::FolderLater;
+    bool ok = TransferText("configTutorial", batch);
+    ok = TransferArchive("tutorialPack", batch) && ok;
+    engine::Files::SyncFolder(_data);
+    return ok;
 }
 
 bool LoadPackSpriteController::TransferenceConfigTutorial() { return TransferText("configTutorial"); }

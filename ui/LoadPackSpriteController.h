@@ -3,8 +3,11 @@
 // and icon-cache archives. A built-in archive named N is written to {data}/temp.zip, unpacked
 // into {data}/N and the temporary file deleted; a built-in text named N is written to
 // {data}/N.json, replacing what was there. Every write goes through a temporary file, so a
-// crash leaves either the old or the new file.
+// crash leaves either the old or the new file. A batch of transfers syncs the data folder
+// once at its end, after every file and folder of the batch is in place.
 #include <string>
+
+#include "engine/Files.h"
 
 class LoadPackSpriteController {
 public:
@@ -24,9 +27,10 @@ public:
     bool IsConfigTutorialFileExists() const;
 
     // One built-in archive into {data}/name; false when it ships but could not be unpacked.
-    bool TransferArchive(const std::string& name);
+    // With Sync::FolderLater a first copy leaves the data folder's sync to the caller.
+    bool TransferArchive(const std::string& name, engine::Files::Sync sync = engine::Files::Sync::Now);
     // One built-in text into {data}/name.json; false when it is missing or could not be written.
-    bool TransferText(const std::string& name);
+    bool TransferText(const std::string& name, engine::Files::Sync sync = engine::Files::Sync::Now);
 
     const std::string& DataDir() const { return _data; }
 

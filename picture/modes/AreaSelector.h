@@ -31,6 +31,10 @@ public:
     // The piece of a piece map: cells of equal value that touch along an edge. map holds one
     // value per cell, indexed x + y * Width; a map of another size gives an empty result.
     void GetPiece(PixelPos start, const std::vector<uint8_t>& map, std::vector<PixelPos>& out);
+    // The same piece as row runs, each pixel in exactly one run (in no particular order): the
+    // fill takes a whole run of a row at a time and looks for new runs in the rows above and
+    // below it, so it costs a few byte compares per pixel.
+    void GetPieceSpans(PixelPos start, const std::vector<uint8_t>& map, std::vector<PixelSpan>& out);
 
 private:
     bool Begin(PixelPos start);
@@ -40,6 +44,8 @@ private:
     std::vector<int> _queue;       // linear indices; every queued cell is visited
     size_t _queued = 0;            // cells queued by the last search (their flags need clearing)
     bool _needsClearing = false;
+    std::vector<PixelSpan> _spans; // runs filled by the last span search (their flags need clearing)
+    std::vector<PixelPos> _seeds;  // the span search's work stack
 };
 
 template <typename Pred>

@@ -210,11 +210,10 @@ void PanelCleanerController::SwingStep(int strength, float angle, bool back) {
         else OpenAll();
         return;
     }
-    int lineLength = 0;
-    auto dirt = StretchedDirt(lineLength);
-    if (!dirt || lineLength <= 0) return;
+    auto dirt = StretchedDirt();
+    if (!dirt || dirt->LineLength <= 0) return;
     PictureFadeController& fade = hidden->Fade();
-    fade.AddAnim(std::make_unique<CleanerDrawAnim>(fade.Pixels(), _strength, dirt, lineLength, strength, swing, back));
+    fade.AddAnim(std::make_unique<CleanerDrawAnim>(fade.Pixels(), _strength, dirt, strength, swing, back));
 }
 
 void PanelCleanerController::OpenAll() {
@@ -241,7 +240,7 @@ void PanelCleanerController::Stretch(const std::vector<uint8_t>& from, size_t m,
     }
 }
 
-std::shared_ptr<const std::vector<uint8_t>> PanelCleanerController::StretchedDirt(int& lineLength) {
+std::shared_ptr<const StampPattern> PanelCleanerController::StretchedDirt() {
     HiddenPictureController* hidden = HiddenPicture();
     if (!hidden || _dirt.empty()) return nullptr;
     const PixelBuffer& px = hidden->Pixels();
@@ -261,11 +260,11 @@ std::shared_ptr<const std::vector<uint8_t>> PanelCleanerController::StretchedDir
     const int64_t line = static_cast<int64_t>(_dirtScale) * _dirtWidth / 100;
     const int64_t entries = static_cast<int64_t>(_dirtScale) * _dirtWidth * _dirtHeight / 100;
     if (line <= 0 || entries <= 0 || entries > (int64_t{1} << 28)) return nullptr;
-    lineLength = static_cast<int>(line);
     if (_stretchedScale != _dirtScale || !_stretched) {
         // A wipe still holding the old pattern keeps it; otherwise its storage is reused.
-        if (!_stretched || _stretched.use_count() > 1) _stretched = std::make_shared<std::vector<uint8_t>>();
-        Stretch(_dirt, static_cast<size_t>(entries), *_stretched);
+        if (!_stretched || _stretched.use_count() > 1) _stretched = std::make_shared<StampPattern>();
+        Stretch(_dirt, static_cast<size_t>(entries), _stretchScratch);
+        StampPattern::FromLines(_stretchScratch, static_cast<int>(line), *_stretched);
         _stretchedScale = _dirtScale;
     }
     return _stretched;

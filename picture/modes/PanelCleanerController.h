@@ -13,6 +13,7 @@
 
 #include "picture/PanelManager.h"
 #include "picture/PanelModeController.h"
+#include "picture/PrimitiveDrawer.h"
 
 namespace engine {
 class CanvasGroup;
@@ -72,8 +73,9 @@ private:
     void SwingStep(int strength, float angle, bool back);
     void OpenAll();
     float SwingTime() const;
-    // The dirt stretched to the current scale (remade only when the scale changes).
-    std::shared_ptr<const std::vector<uint8_t>> StretchedDirt(int& lineLength);
+    // The dirt stretched to the current scale and turned around for stamping (remade only
+    // when the scale changes).
+    std::shared_ptr<const StampPattern> StretchedDirt();
 
     PanelCleanerView& _view;
     engine::CanvasGroup& _group;
@@ -89,6 +91,7 @@ private:
     std::vector<uint8_t> _dirt;
     int _dirtWidth = 0, _dirtHeight = 0;
     std::shared_ptr<WipeStrength> _strength;
-    std::shared_ptr<std::vector<uint8_t>> _stretched;
+    std::vector<uint8_t> _stretchScratch; // the stretched lines, before they are turned around
+    std::shared_ptr<StampPattern> _stretched;
     int _stretchedScale = -1;
 };

@@ -123,11 +123,11 @@ void PanelPuzzleController::DrawTap(const ImageClickInfo& info) {
     y = std::clamp(y, 0, h - 1);
     if (cover.GetPixelAlpha(x, y) != PixelBuffer::MaxAlpha) return; // removed or fading
     ++PressedClicks;
-    std::vector<PixelPos> positions;
-    _selector->GetPiece({x, y}, _pieces, positions);
+    std::vector<PixelSpan> piece;
+    _selector->GetPieceSpans({x, y}, _pieces, piece);
     const float fadeTime = ctx.Settings.gameSettings.puzzleAnimTime;
     const float duration = std::isfinite(fadeTime) ? std::clamp(fadeTime, 0.f, MaxFadeTime) : 0.3f;
     PictureFadeController& fade = hidden->Fade();
-    fade.AddAnim(std::make_unique<PuzzleDrawAnim>(cover, std::move(positions), duration));
+    fade.AddAnim(std::make_unique<PuzzleDrawAnim>(cover, std::move(piece), duration));
     if (ctx.Services.PlayPictureTap) ctx.Services.PlayPictureTap(GameModeController::GameMode::Clicks);
 }

@@ -14,9 +14,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using engine::Files;
@@ -261,6 +263,42 @@ TEST(ShippedContentTest, SpritesIconsAndCachedPicturesDecode) {
         ASSERT_TRUE(bytes) << name << ": " << error;
         EXPECT_TRUE(engine::DecodeImage(*bytes, &error)) << name << ": " << error;
     }
+}
+
+// The bit depth per channel a PNG's header declares, or -1 when the bytes are no PNG.
+int PngBitDepth(std::string_view bytes) {
+    static constexpr std::string_view Signature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 29 || bytes.substr(0, 8) != Signature || bytes.substr(12, 4) != "IHDR") return -1;
+    return static_cast<unsigned char>(bytes[24]);
+}
+
+TEST(ShippedContentTest, EveryPictureIsStoredWithEightBitsPerChannel) {
+    // 16 bits per channel would only make the pictures larger and slower to decode (the
+    // promo pictures were once five times the size), the screen shows 8.
+    size_t checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Content)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string path = entry.path().string();
+        auto bytes = Files::ReadFile(path);
+        ASSERT_TRUE(bytes) << path;
+        if (entry.path().extension() == ".png") {
+            EXPECT_EQ(PngBitDepth(*bytes), 8) << path;
+            ++checked;
+            continue;
+        }
+        // The PNGs inside the archives (the cached catalogue pictures).
+        if (bytes->compare(0, 2, "PK") != 0) continue;
+        std::string error;
+        auto zip = engine::ZipArchive::OpenMemory(std::move(*bytes), &error);
+        ASSERT_TRUE(zip) << path << ": " << error;
+        for (const auto& name : zip->EntryNames()) {
+            auto entryBytes = zip->ReadEntry(name, &error);
+            if (!entryBytes || PngBitDepth(*entryBytes) < 0) continue;
+            EXPECT_EQ(PngBitDepth(*entryBytes), 8) << path << ": " << name;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40u);
 }
 
 // The WAV data samples of a 16-bit mono file, or empty when it is no such file.

@@ -148,7 +148,7 @@ TEST(DrawAnim, PuzzlePieceFadesToOpen) {
     anim.Update(0.15f);
     EXPECT_TRUE(anim.IsComplete());
     EXPECT_EQ(b.OpenCount(), 3);
-    PuzzleDrawAnim instant(b, {{5, 5}}, 0);
+    PuzzleDrawAnim instant(b, std::vector<PixelPos>{{5, 5}}, 0);
     instant.Update(Frame);
     EXPECT_TRUE(instant.IsComplete());
     EXPECT_EQ(b.GetPixelAlpha(5, 5), 0);

@@ -38,10 +38,10 @@ protected:
     }
     // Whether the open pixels of the cover are exactly those of the reference net.
     long DifferenceFromNet(int half) {
-        PixelBuffer ref = cover_test::MakeBuffer(512, 512);
+        RawCover ref = RawCover::Of(cover_test::MakeBuffer(512, 512));
         PrimitiveReference::DrawGrid(ref, half, 13);
         for (int i = 0; i < 512 * 512; ++i)
-            if ((Cover().GetPixelAlpha(i % 512, i / 512) == 0) != (ref.GetPixelAlpha(i % 512, i / 512) == 0)) return i;
+            if ((Cover().GetPixelAlpha(i % 512, i / 512) == 0) != (ref.Alpha(i % 512, i / 512) == 0)) return i;
         return -1;
     }
 };

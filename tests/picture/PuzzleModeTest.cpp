@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <set>
 
 #include "engine/ImageCodec.h"
@@ -34,7 +35,47 @@ std::set<std::pair<int, int>> AsSet(const std::vector<PixelPos>& p) {
     return s;
 }
 
+// The cells of row runs, and whether a cell was listed twice.
+std::vector<PixelPos> Expand(const std::vector<PixelSpan>& runs) {
+    std::vector<PixelPos> out;
+    for (const PixelSpan& r : runs)
+        for (int x = r.X0; x <= r.X1; ++x) out.push_back({x, r.Y});
+    return out;
+}
+
 } // namespace
+
+TEST(AreaSelector, TheSpanFillFindsTheSamePiecesAsTheBreadthFirstFill) {
+    // Spirals, holes and combs, where a run is reached from above and below at once: random
+    // maps of two and three values, and the start on every kind of cell.
+    std::mt19937 rng(17);
+    struct Case {
+        int width, height, values;
+    } cases[] = {{5, 4, 2}, {37, 23, 2}, {64, 64, 3}, {1, 50, 2}, {50, 1, 2}, {97, 61, 2}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> map(static_cast<size_t>(c.width) * c.height);
+        for (auto& v : map) v = static_cast<uint8_t>(rng() % c.values);
+        AreaSelector sel(c.width, c.height);
+        std::vector<PixelPos> piece;
+        std::vector<PixelSpan> runs;
+        for (int k = 0; k < 40; ++k) {
+            const PixelPos start{static_cast<int>(rng() % c.width), static_cast<int>(rng() % c.height)};
+            // Both kinds of search in turns on one selector: each clears what the other marked.
+            sel.GetPieceSpans(start, map, runs);
+            sel.GetPiece(start, map, piece);
+            const auto cells = Expand(runs);
+            ASSERT_EQ(AsSet(cells).size(), cells.size()) << c.width << "x" << c.height << ": a cell in two runs";
+            ASSERT_EQ(AsSet(cells), AsSet(piece)) << c.width << "x" << c.height << " from " << start.x << "," << start.y;
+            for (const PixelSpan& r : runs) ASSERT_LE(r.X0, r.X1);
+        }
+    }
+    AreaSelector sel(4, 4);
+    std::vector<PixelSpan> runs{{1, 1, 1}};
+    sel.GetPieceSpans({4, 0}, std::vector<uint8_t>(16), runs);
+    EXPECT_TRUE(runs.empty()); // off the grid
+    sel.GetPieceSpans({0, 0}, std::vector<uint8_t>(7), runs);
+    EXPECT_TRUE(runs.empty()); // a map of the wrong size
+}
 
 TEST(AreaSelector, FindsExactlyThePieceUnderTheStart) {
     // Rows top first; y counts from the bottom. 'a' top-left and 'a' bottom-right do not touch.

@@ -181,6 +181,39 @@ TEST(BuiltInFiles, AnArchiveReplacesTheOldCopyWholeWithAFewSyncsOrLeavesItAlone)
     EXPECT_FALSE(engine::Files::Exists(dir.Path("data/animals.old")));
 }
 
+// The first run's batch puts every built-in in place and syncs the data folder once at its
+// end (the texts are synced as files, each folder as a tree), not once per transfer.
+TEST(BuiltInFiles, TheFirstRunBatchSyncsTheDataFolderOnce) {
+    glimmo_test::TempDir dir;
+    const std::string data = dir.Path("data"), resources = dir.Path("res");
+    ASSERT_TRUE(engine::Files::MakeDirs(resources));
+    for (const char* name : {"LocalCache", "config", "animals", "food"}) {
+        auto bytes = engine::Files::ReadFile(engine::Files::JoinPath(GLIMMO_CONTENT_DIR, name));
+        ASSERT_TRUE(bytes) << name;
+        ASSERT_TRUE(engine::Files::WriteFileAtomic(engine::Files::JoinPath(resources, name), *bytes));
+    }
+    LoadPackSpriteController files(data, resources);
+    const uint64_t syncs = engine::Files::SyncCalls();
+    EXPECT_TRUE(files.InitFilesTransfer());
+#if defined(__linux__)
+    // The catalogue file, one filesystem sync per folder, the data folder.
+    EXPECT_EQ(engine::Files::SyncCalls() - syncs, 5u);
+#endif
+    EXPECT_TRUE(files.IsConfigFileExists());
+    for (const char* path : {"animals/levels.json", "food/levels.json"})
+        EXPECT_TRUE(engine::Files::Exists(engine::Files::JoinPath(data, path))) << path;
+    EXPECT_FALSE(engine::Files::ListDir(engine::Files::JoinPath(data, "LocalCache")).empty());
+    // Again over the copies now in place: each old folder goes only after the new one is
+    // durable (its own sync of the data folder), and the result is the same.
+    const uint64_t again = engine::Files::SyncCalls();
+    EXPECT_TRUE(files.InitFilesTransfer());
+#if defined(__linux__)
+    EXPECT_EQ(engine::Files::SyncCalls() - again, 8u);
+#endif
+    EXPECT_TRUE(engine::Files::Exists(engine::Files::JoinPath(data, "animals/levels.json")));
+    EXPECT_FALSE(engine::Files::Exists(engine::Files::JoinPath(data, "animals.old")));
+}
+
 TEST(SafeArea, PanelsMoveInsideTheUnsafeEdgesAndBackgroundsStillFillTheScreen) {
     engine::Node root("Root");
     root.SetRootRect({720, 1280});
