@@ -137,6 +137,7 @@ bool GameApp::Start(std::string* error) {
     };
     platform.StoreOutcome = extraText("store_outcome");
     platform.StoreCurrency = extraText("store_currency");
+    platform.RecordUrlsOnly = _runtime.IsHeadless();
     _services.LocalHandles = LocalPlatform::Create(platform, _services.Platform);
     // The store stand-in's purchase sheet opens over the game's dialogs.
     if (LocalStoreService* store = _services.LocalHandles.Store)

@@ -5,6 +5,7 @@
 #include "app/ConsentCooldownPart.h"
 #include "economy/CoinStore.h"
 #include "economy/PurchasesController.h"
+#include "economy/RatePrompt.h"
 #include "engine/Node.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameScreenBuilder.h"
@@ -37,7 +38,7 @@ GamePart LinkStoreAndAds() {
 } // namespace
 
 std::vector<GamePart> GameParts::Default() {
-    return {AdsPart::Part(),              GameScreenBuilder::Part(),     HintController::Part(),
+    return {AdsPart::Part(),              GameScreenBuilder::Part(),     RatePrompt::Part(),            HintController::Part(),
             MainController::Part(),       CoinStore::Part(),             WeeklyEventPart::Part(),
             ModeTutorialController::Part(), GameTutorialController::Part(), MenuTutorialController::Part(),
             PlayServiceController::Part(), CountTimeActiveGame::Part(), ConsentCooldownPart::Part(), LinkStoreAndAds()};

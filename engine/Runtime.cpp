@@ -158,6 +158,11 @@ bool RenderTree(Backend& backend, Node& canvas, RenderContext::Path path, bool f
 }
 } // namespace
 
+double Runtime::SteadySeconds() const {
+    if (IsHeadless()) return Time().RealTime;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 bool Runtime::Render() {
     bool drawn = RenderTree(*_backend, _s->canvas, _drawPath, !_redrawOnlyOnChange, &_lastDrawCalls);
     if (drawn) ++_framesDrawn;

@@ -429,6 +429,11 @@ void MainController::BackProgress() {
 
 std::string MainController::CatalogueVersion() const { return _packs ? _packs->PacksVersion() : std::string(); }
 
+std::string MainController::SelectedPackId() const {
+    Pack* pack = _lists ? _lists->SelectedPack() : nullptr;
+    return pack ? pack->Id() : std::string();
+}
+
 void MainController::Back() {
     ::ManagerSingletons* context = ManagerSingletons;
     Sequence.ButtonInPressed([this, context] {

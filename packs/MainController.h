@@ -58,6 +58,7 @@ public:
     // The back key on the main screen.
     void Back() override;
     std::string CatalogueVersion() const override;
+    std::string SelectedPackId() const override;
     // Applies a cloud snapshot: applySnapshot writes its values into the preferences while the
     // pack list is reset and then reread.
     void UpdateGameState(const std::function<void()>& applySnapshot);

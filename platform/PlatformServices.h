@@ -9,7 +9,9 @@
 #include "platform/IGamesService.h"
 #include "platform/INotificationService.h"
 #include "platform/IRemoteConfigService.h"
+#include "platform/IShareService.h"
 #include "platform/IStoreService.h"
+#include "platform/IUrlOpener.h"
 
 struct PlatformServices {
     std::unique_ptr<IConsentService> Consent;
@@ -18,4 +20,6 @@ struct PlatformServices {
     std::unique_ptr<IAdsService> Ads;
     std::unique_ptr<IStoreService> Store;
     std::unique_ptr<IGamesService> Games;
+    std::unique_ptr<IUrlOpener> Urls;
+    std::unique_ptr<IShareService> Share;
 };
