@@ -4,6 +4,7 @@
 #include "ads/AdsPart.h"
 #include "app/ConsentCooldownPart.h"
 #include "app/NotificationsPart.h"
+#include "app/ShareManager.h"
 #include "economy/CoinStore.h"
 #include "economy/PurchasesController.h"
 #include "economy/RatePrompt.h"
@@ -39,7 +40,7 @@ GamePart LinkStoreAndAds() {
 } // namespace
 
 std::vector<GamePart> GameParts::Default() {
-    return {AdsPart::Part(),              GameScreenBuilder::Part(),     RatePrompt::Part(),            HintController::Part(),
+    return {AdsPart::Part(),              GameScreenBuilder::Part(),     RatePrompt::Part(),            HintController::Part(),        ShareManager::Part(),
             MainController::Part(),       NotificationsPart::Part(),     CoinStore::Part(),             WeeklyEventPart::Part(),
             ModeTutorialController::Part(), GameTutorialController::Part(), MenuTutorialController::Part(),
             PlayServiceController::Part(), CountTimeActiveGame::Part(), ConsentCooldownPart::Part(), LinkStoreAndAds()};

@@ -266,12 +266,6 @@ GamePart HintController::Part() {
             SmallButton(*panel, ui, "AskFriends", text("game_button_ask_friends"), P::Info, 1.5f * step);
         buttons.buttonVideo = video;
         buttons.buttonsBottom = {coin.button, buttons.buttonShuffle, buttons.buttonAskFriends};
-        buttons.AskFriends = [ctx](const std::string&) {
-            DialogController* dialogs = ctx->DialogController;
-            if (!dialogs) return;
-            dialogs->ShowUniversalDialog("share", false, "hint_dialot_button_ask_friends", "share_ask_friends_text",
-                                         "pack_end_button", {}, "", {}, {}, {});
-        };
         buttons.Bind();
         scene.AddInitialized(buttons);
 
