@@ -1,14 +1,17 @@
 #pragma once
 // The Firebase Analytics service (handler key 2), active while the service is available:
 // events with one text parameter per entry, profile attributes as text user properties,
-// resource records as events by name. Records wait in the queue while it is unavailable.
+// resource records as events by name. Records wait in the queue while it is unavailable, at
+// most QueueCapacity of them (the oldest go first).
 #include "analytics/AnalyticHandler.h"
 
 class IAnalyticsService;
 
 class FirebaseHandler final : public AnalyticHandler {
 public:
-    explicit FirebaseHandler(IAnalyticsService& service) : _service(service) {}
+    static constexpr size_t QueueCapacity = 2000;
+
+    explicit FirebaseHandler(IAnalyticsService& service) : _service(service) { SetCapacity(QueueCapacity); }
     int32_t HandlerKey() const override;
     bool IsActive() const override;
 
