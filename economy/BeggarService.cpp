@@ -32,7 +32,13 @@ std::string BeggarService::MailAddress(int rate) const {
         return "";
     }
     const MailData mail = _mail.BuildMail(rate);
-    return "mailto:" + to + "?subject=" + mail.Subject + "&body=" + mail.Body;
+    std::string address = MailFormat;
+    const std::string parts[] = {to, mail.Subject, mail.Body};
+    for (int i = 2; i >= 0; --i) {
+        const std::string tag = "{" + std::to_string(i) + "}";
+        address.replace(address.find(tag), tag.size(), parts[i]);
+    }
+    return address;
 }
 
 void BeggarService::ApplyBeggar(int rate) {
