@@ -2,6 +2,8 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AdsPart.h"
+#include "analytics/AnalyticHelper.h"
+#include "analytics/AnalyticsController.h"
 #include "app/ConsentCooldownPart.h"
 #include "app/NotificationsPart.h"
 #include "app/ShareManager.h"
@@ -18,6 +20,10 @@
 #include "tutorials/GameTutorialController.h"
 #include "tutorials/MenuTutorialController.h"
 #include "tutorials/ModeTutorialController.h"
+#include "model/Setting.h"
+#include "persistence/SaveManager.h"
+#include "ui/AppServices.h"
+#include "ui/IInitialized.h"
 #include "ui/ManagerSingletons.h"
 
 namespace {
@@ -37,10 +43,40 @@ GamePart LinkStoreAndAds() {
             }};
 }
 
+// The analytics' start-up records, once per run, in the start-up walk after the context.
+class AnalyticsStart : public engine::Component, public IInitialized {
+public:
+    ManagerSingletons* context = nullptr;
+    void Initialized() override {
+        if (_done || !context || !context->Analytics() || !context->SaveManager()) return;
+        _done = true;
+        AnalyticHelper::Deps deps;
+        deps.Analytics = &context->Analytics()->Analytics();
+        deps.Save = context->SaveManager();
+        AppServices* services = &context->Services();
+        deps.Now = [services] { return services->Clock.Now(); };
+        deps.MoneyStart = context->Setting ? context->Setting->moneyStart : 0;
+        ManagerSingletons* ctx = context;
+        deps.SendDeviceId = [ctx] { ctx->Analytics()->SendDeviceId(*ctx->SaveManager()); };
+        AnalyticHelper(std::move(deps)).StartUpCheck();
+    }
+
+private:
+    bool _done = false;
+};
+
+GamePart StartAnalytics() {
+    return {"AnalyticsStart", [](GamePartScene& scene) {
+                auto& start = scene.SceneRoot.AddChild("AnalyticsStart").AddComponent<AnalyticsStart>();
+                start.context = &scene.Context;
+                scene.AddInitialized(start);
+            }};
+}
+
 } // namespace
 
 std::vector<GamePart> GameParts::Default() {
-    return {AdsPart::Part(),              GameScreenBuilder::Part(),     RatePrompt::Part(),            HintController::Part(),        ShareManager::Part(),
+    return {StartAnalytics(),             AdsPart::Part(),              GameScreenBuilder::Part(),     RatePrompt::Part(),            HintController::Part(),        ShareManager::Part(),
             MainController::Part(),       NotificationsPart::Part(),     CoinStore::Part(),             WeeklyEventPart::Part(),
             ModeTutorialController::Part(), GameTutorialController::Part(), MenuTutorialController::Part(),
             PlayServiceController::Part(), CountTimeActiveGame::Part(), ConsentCooldownPart::Part(), LinkStoreAndAds()};

@@ -187,3 +187,28 @@ TEST_F(AnalyticsEventsTest, DailyBonusAndPackPurchase) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, StartUpRecordsAndARetentionMarkTwoDaysLater) {
+    Drain();
+    auto first = Metrica();
+    EXPECT_EQ(Named(first, "open_game").size(), 1u);
+    EXPECT_EQ(Named(first, "new_install").size(), 1u);
+    EXPECT_EQ(Named(first, "unique_id_player").size(), 1u);
+    EXPECT_EQ(Named(first, "days_in_game").size(), 1u);
+    EXPECT_TRUE(Named(first, "retention").empty());
+    EXPECT_EQ(Named(Firebase(), "new_install").size(), 1u);
+    const DateTime later = DateTime::FromTimeT(std::time(nullptr)) + TimeSpan::FromHours(49);
+    TearDown();
+    h.Restart([later](GameApp& app) { app.Services().Clock.SetNow(later, [] { return 0.0; }); });
+    Drain();
+    auto second = Metrica();
+    EXPECT_EQ(Named(second, "open_game").size(), 2u) << "one a start";
+    EXPECT_EQ(Named(second, "new_install").size(), 1u) << "once a version";
+    auto retention = Named(second, "retention");
+    ASSERT_EQ(retention.size(), 1u);
+    EXPECT_EQ(retention[0]["parameters"]["day"], "1");
+}
+
+} // namespace
