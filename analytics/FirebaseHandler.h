@@ -1,8 +1,12 @@
 #pragma once
-// The Firebase Analytics service (handler key 2), active while the service is available:
+// The Firebase Analytics service (handler key 2), active while the service is available and
+// the Firebase SDK's dependency check has passed (the gate the remote configuration's
+// wrapper answers; none set: the service alone decides):
 // events with one text parameter per entry, profile attributes as text user properties,
 // resource records as events by name. Records wait in the queue while it is unavailable, at
 // most QueueCapacity of them (the oldest go first).
+#include <functional>
+
 #include "analytics/AnalyticHandler.h"
 
 class IAnalyticsService;
@@ -14,6 +18,7 @@ public:
     explicit FirebaseHandler(IAnalyticsService& service) : _service(service) { SetCapacity(QueueCapacity); }
     int32_t HandlerKey() const override;
     bool IsActive() const override;
+    void SetGate(std::function<bool()> gate) { _gate = std::move(gate); }
 
 protected:
     void SendEvent(const AnalyticEventContainer& record) override;
@@ -22,4 +27,5 @@ protected:
 
 private:
     IAnalyticsService& _service;
+    std::function<bool()> _gate;
 };

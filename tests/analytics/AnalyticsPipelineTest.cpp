@@ -120,6 +120,19 @@ TEST_F(AnalyticsPipelineTest, AnUnavailableFirebaseKeepsOnlyTheNewestRecordsAndC
     EXPECT_EQ(_firebase.Sent, (std::vector<std::string>{"e5"})) << "the five oldest went";
 }
 
+TEST_F(AnalyticsPipelineTest, FirebaseWaitsForTheSdkCheckOfTheRemoteConfiguration) {
+    _controller.AttachToFrameLoop(_endOfFrame);
+    bool checked = false;
+    _controller.SetFirebaseGate([&checked] { return checked; });
+    _controller.Analytics().TrackEvent(Event("e0", 3));
+    Frames(2);
+    EXPECT_EQ(_metrica.Sent.size(), 1u);
+    EXPECT_TRUE(_firebase.Sent.empty());
+    checked = true;
+    Frame();
+    EXPECT_EQ(_firebase.Sent, (std::vector<std::string>{"e0"}));
+}
+
 TEST_F(AnalyticsPipelineTest, ASendThatThrowsIsLoggedAndThePumpGoesOn) {
     _controller.AttachToFrameLoop(_endOfFrame);
     _metrica.FailNext = 1;
