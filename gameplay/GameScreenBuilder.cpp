@@ -8,7 +8,10 @@
 #include "ads/DialogVideoAdController.h"
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
+#include "analytics/EventAnalyticEarnCoins.h"
 #include "analytics/EventAnalyticPictureTap.h"
+#include "analytics/EventAnalyticResourceCoins.h"
+#include "analytics/EventAnalyticSpentCoins.h"
 #include "analytics/AnalyticsController.h"
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
@@ -63,15 +66,17 @@ void TrackCoins(ManagerSingletons& context, const char* key, std::string_view so
                 int amount, const GameController& flow) {
     AnalyticsController* analytics = context.Analytics();
     if (!analytics) return;
-    AnalyticEventContainer record(key, std::string(key) == AnalyticKeys::SpentCoins ? 7 : AnalyticKeys::AllServices);
-    record.Add(AnalyticKeys::FieldItemType, std::string(source));
-    record.Add(AnalyticKeys::FieldItemId, std::string(item));
-    record.Add(AnalyticKeys::FieldValue, std::to_string(amount));
+    const bool spent = std::string(key) == AnalyticKeys::SpentCoins;
     const char* place = flow.IsTutorialPack ? AnalyticKeys::PlaceTutorial
                         : flow.IsEventPack() ? AnalyticKeys::PlaceEvent
                                              : AnalyticKeys::PlaceUsual;
-    record.Add(AnalyticKeys::FieldPlace, AnalyticMap{{AnalyticKeys::GamePlaceKey, place}});
-    analytics->Analytics().TrackEvent(record);
+    const AnalyticMap gamePlace{{AnalyticKeys::GamePlaceKey, place}};
+    const std::string type(source), id(item);
+    IAnalyticsManager& records = analytics->Analytics();
+    if (spent) records.TrackEvent(EventAnalyticSpentCoins(type, id, amount, gamePlace));
+    else records.TrackEvent(EventAnalyticEarnCoins(type, id, amount, gamePlace));
+    // Every coin record goes with its coin movement.
+    records.TrackResource(EventAnalyticResourceCoins(spent, type, id, amount));
 }
 } // namespace
 

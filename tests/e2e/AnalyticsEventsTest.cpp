@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "e2e/FlowHarness.h"
+#include "analytics/AnalyticsController.h"
+#include "support/LogCapture.h"
 #include "engine/Json.h"
 #include "packs/PackTestSupport.h"
 #include "persistence/MoneyManager.h"
@@ -209,6 +211,22 @@ TEST_F(AnalyticsEventsTest, StartUpRecordsAndARetentionMarkTwoDaysLater) {
     auto retention = Named(second, "retention");
     ASSERT_EQ(retention.size(), 1u);
     EXPECT_EQ(retention[0]["parameters"]["day"], "1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, ALevelsRewardGoesWithItsCoinMovement) {
+    h.app->Services().Analytics->EnableLogging();
+    glimmo_test::LogCapture log;
+    OpenPack("animals");
+    Script("solve\nwait 3\n");
+    Drain();
+    const auto earn = Named(Metrica(), "earn_coins");
+    ASSERT_FALSE(earn.empty());
+    EXPECT_EQ(earn[0]["parameters"]["itemId"], "levelReward");
+    EXPECT_TRUE(log.Contains(R"("IsSpent":false,"ItemType":"coreGameplay","ItemId":"levelReward"})")) << "its resource record";
 }
 
 } // namespace
