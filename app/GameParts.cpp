@@ -3,7 +3,11 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsPart.h"
 #include "analytics/AnalyticHelper.h"
+#include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticScreenView.h"
+#include "gameplay/GameController.h"
+#include "ui/ScreensControllers.h"
 #include "app/ConsentCooldownPart.h"
 #include "app/NotificationsPart.h"
 #include "app/ShareManager.h"
@@ -59,10 +63,26 @@ public:
         ManagerSingletons* ctx = context;
         deps.SendDeviceId = [ctx] { ctx->Analytics()->SendDeviceId(*ctx->SaveManager()); };
         AnalyticHelper(std::move(deps)).StartUpCheck();
+        IAnalyticsManager* records = &context->Analytics()->Analytics();
+        // The main screen shows at start, and again whenever the player comes back to it.
+        records->TrackEvent(EventAnalyticScreenView(EventAnalyticScreenView::Main));
+        if (ScreensControllers* screens = context->ScreensControllers)
+            _subscriptions += screens->OnScreenChange.Subscribe([records](ScreensControllers::Screens screen) {
+                if (screen == ScreensControllers::Screens::Main)
+                    records->TrackEvent(EventAnalyticScreenView(EventAnalyticScreenView::Main));
+            });
+        // A finished regular pack counts in the profile (the weekly event's has its own counter).
+        if (GameController* flow = GameController::Current())
+            _subscriptions += flow->OnPackDone.Subscribe([records, flow] {
+                if (flow->IsEventPack()) return;
+                records->TrackProfile(AnalyticEventPlayer(AnalyticKeys::CompletePacks, AnalyticKeys::AppMetrica,
+                                                          int64_t{1}, AnalyticEventPlayer::AttributeType::Counter));
+            });
     }
 
 private:
     bool _done = false;
+    engine::Subscriptions _subscriptions;
 };
 
 GamePart StartAnalytics() {

@@ -200,6 +200,9 @@ TEST_F(AnalyticsEventsTest, StartUpRecordsAndARetentionMarkTwoDaysLater) {
     EXPECT_EQ(Named(first, "unique_id_player").size(), 1u);
     EXPECT_EQ(Named(first, "days_in_game").size(), 1u);
     EXPECT_TRUE(Named(first, "retention").empty());
+    auto screens = Named(first, "screen_view");
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens[0]["parameters"]["type"], "main");
     EXPECT_EQ(Named(Firebase(), "new_install").size(), 1u);
     const DateTime later = DateTime::FromTimeT(std::time(nullptr)) + TimeSpan::FromHours(49);
     TearDown();
