@@ -59,6 +59,8 @@ public:
     void Back() override;
     std::string CatalogueVersion() const override;
     std::string SelectedPackId() const override;
+    // "version_packages" now, and the catalogue's and the packs' version changes from now on.
+    void ReportCatalogueVersions();
     // Applies a cloud snapshot: applySnapshot writes its values into the preferences while the
     // pack list is reset and then reread.
     void UpdateGameState(const std::function<void()>& applySnapshot);
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<ScrollPackController> _lists;
     std::shared_ptr<Pack> _weekly;
     engine::Subscription _poolsReady, _configUpdated, _panel;
+    engine::Subscriptions _versionReports;
     bool _loaded = false;
     bool _built = false;
 };

@@ -233,3 +233,27 @@ TEST_F(AnalyticsEventsTest, ALevelsRewardGoesWithItsCoinMovement) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, TheCatalogueVersionIsInTheProfileAndItsChangesAreReported) {
+    auto* main = dynamic_cast<MainController*>(h.Context().MainController);
+    ASSERT_NE(main, nullptr);
+    main->PacksManager()->OnCatalogueVersionChanged.Invoke("1.0.0", "1.1.0");
+    main->PacksManager()->OnPackVersionChanged.Invoke("animals", 1, 2);
+    Drain();
+    const auto metrica = Metrica();
+    const auto versions = Named(metrica, "version_packages");
+    ASSERT_EQ(versions.size(), 2u) << "at start and after the change";
+    EXPECT_EQ(versions[1]["value"], "1.1.0");
+    const auto change = Named(metrica, "version_packages_change");
+    ASSERT_EQ(change.size(), 1u);
+    EXPECT_EQ(ParameterNames(change[0]), (std::vector<std::string>{"from", "to"}));
+    EXPECT_EQ(change[0]["parameters"]["to"], "1.1.0");
+    const auto pack = Named(metrica, "version_pack_change");
+    ASSERT_EQ(pack.size(), 1u);
+    EXPECT_EQ(ParameterNames(pack[0]), (std::vector<std::string>{"from", "to", "pack"}));
+    EXPECT_EQ(pack[0]["parameters"]["pack"], "animals");
+}
+
+} // namespace
