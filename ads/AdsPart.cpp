@@ -6,6 +6,8 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticEarnCoins.h"
+#include "analytics/EventAnalyticResourceCoins.h"
 #include "config/RemoteConfig.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
@@ -87,13 +89,14 @@ GamePart AdsPart::Part() {
                 record.Add(AnalyticKeys::FieldPlace, place);
                 track(record);
             };
-            reports.EarnCoins = [track](int coins) {
-                AnalyticEventContainer record(AnalyticKeys::EarnCoins, AnalyticKeys::AllServices);
-                record.Add(AnalyticKeys::FieldItemType, std::string(AnalyticKeys::CoreGameplay));
-                record.Add(AnalyticKeys::FieldItemId, std::string(AnalyticKeys::RewardedFromShop));
-                record.Add(AnalyticKeys::FieldValue, std::to_string(coins));
-                record.Add(AnalyticKeys::FieldPlace, std::string("shop"));
-                track(record);
+            reports.EarnCoins = [ctx](int coins) {
+                AnalyticsController* analytics = ctx->Analytics();
+                if (!analytics) return;
+                analytics->Analytics().TrackEvent(EventAnalyticEarnCoins(AnalyticKeys::CoreGameplay,
+                                                                         AnalyticKeys::RewardedFromShop, coins,
+                                                                         std::string("shop")));
+                analytics->Analytics().TrackResource(
+                    EventAnalyticResourceCoins(false, AnalyticKeys::CoreGameplay, AnalyticKeys::RewardedFromShop, coins));
             };
             ads.SetVideoShop(std::make_unique<VideoAdShopService>(ads, *c.saveStateStorage(), remote->VideoAdConfig(),
                                                                   *c.Money(), services.Clock, std::move(reports)));

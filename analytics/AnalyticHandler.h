@@ -1,6 +1,9 @@
 #pragma once
 // One analytics service's handler: records addressed to its key wait in a first-in
 // first-out queue and go out one per MoveNext() (one per frame), or at once when forced.
+// A handler may bound its queue (SetCapacity): a record that would go beyond it pushes the
+// oldest waiting one out, and the dropped records are counted (a service that stays away for
+// a long offline session cannot make the queue grow without end).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,6 +31,10 @@ public:
     void TrackResource(std::shared_ptr<const AnalyticEventResource> record, bool force) override;
     bool MoveNext() override;
     size_t QueueSize() const { return _queue.size(); }
+    // 0: unbounded.
+    void SetCapacity(size_t capacity) { _capacity = capacity; }
+    size_t Capacity() const { return _capacity; }
+    size_t DroppedCount() const { return _dropped; }
 
 protected:
     virtual void SendEvent(const AnalyticEventContainer& record) = 0;
@@ -35,5 +42,9 @@ protected:
     virtual void SendResource(const AnalyticEventResource& record) = 0;
 
 private:
+    void Enqueue(std::function<void()> send);
+
     std::deque<std::function<void()>> _queue;
+    size_t _capacity = 0;
+    size_t _dropped = 0;
 };

@@ -16,6 +16,11 @@ void AnalyticsController::AttachToFrameLoop(engine::Event<>& onEndOfFrame) {
     _pump = onEndOfFrame.Subscribe([this] { _manager.MoveNext(); });
 }
 
+void AnalyticsController::SetFirebaseGate(std::function<bool()> gate) {
+    for (auto& handler : _manager.AnalyticHandlers())
+        if (auto* firebase = dynamic_cast<FirebaseHandler*>(handler.get())) firebase->SetGate(gate);
+}
+
 void AnalyticsController::EnableLogging() {
     if (_logging) return;
     _logging = true;

@@ -4,6 +4,7 @@
 // (Analytics().TrackEvent / TrackProfile / TrackResource, always queued). AttachToFrameLoop
 // makes the manager send once at the end of every frame, so each active service gets at
 // most one record per frame, oldest first.
+#include <functional>
 #include <memory>
 
 #include "analytics/AnalyticManager.h"
@@ -23,6 +24,9 @@ public:
 
     // Calls Analytics().MoveNext() on every raise of onEndOfFrame (the runtime's end of frame).
     void AttachToFrameLoop(engine::Event<>& onEndOfFrame);
+    // The Firebase handler sends only while this answers true as well (the Firebase SDK's
+    // dependency check, which the remote configuration's wrapper runs).
+    void SetFirebaseGate(std::function<bool()> gate);
     void DetachFromFrameLoop() { _pump.Reset(); }
 
     // Appends the logging handler (once): from then on every record is also logged. The

@@ -6,7 +6,7 @@
 
 int32_t FirebaseHandler::HandlerKey() const { return AnalyticKeys::Firebase; }
 
-bool FirebaseHandler::IsActive() const { return _service.IsAvailable(); }
+bool FirebaseHandler::IsActive() const { return _service.IsAvailable() && (!_gate || _gate()); }
 
 void FirebaseHandler::SendEvent(const AnalyticEventContainer& record) {
     if (record.Container.empty()) {

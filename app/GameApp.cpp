@@ -138,6 +138,7 @@ bool GameApp::Start(std::string* error) {
     };
     platform.StoreOutcome = extraText("store_outcome");
     platform.StoreCurrency = extraText("store_currency");
+    platform.RecordUrlsOnly = _runtime.IsHeadless();
     _services.LocalHandles = LocalPlatform::Create(platform, _services.Platform);
     // The store stand-in's purchase sheet opens over the game's dialogs.
     if (LocalStoreService* store = _services.LocalHandles.Store)
@@ -168,6 +169,8 @@ bool GameApp::Start(std::string* error) {
         "firebase", engine::Files::JoinPath(data, JsonLinesAnalyticsService::FirebaseFileName), deviceId);
     _services.Analytics = std::make_unique<AnalyticsController>(*_services.Metrica, *_services.FirebaseAnalytics);
     _services.Analytics->AttachToFrameLoop(_runtime.OnEndOfFrame);
+    FirebaseService* firebase = _services.Firebase.get();
+    _services.Analytics->SetFirebaseGate([firebase] { return firebase->IsAvailable(); });
 
     // The coin that texts show inline ("<sprite=coin>").
     if (auto coin = engine::Texture::Load(engine::Files::JoinPath(engine::Files::ResourcesDir(), "art/coin.png")))

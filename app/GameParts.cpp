@@ -2,9 +2,18 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AdsPart.h"
+#include "analytics/AnalyticHelper.h"
+#include "analytics/AnalyticKeys.h"
+#include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticScreenView.h"
+#include "gameplay/GameController.h"
+#include "ui/ScreensControllers.h"
 #include "app/ConsentCooldownPart.h"
+#include "app/NotificationsPart.h"
+#include "app/ShareManager.h"
 #include "economy/CoinStore.h"
 #include "economy/PurchasesController.h"
+#include "economy/RatePrompt.h"
 #include "engine/Node.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameScreenBuilder.h"
@@ -15,6 +24,10 @@
 #include "tutorials/GameTutorialController.h"
 #include "tutorials/MenuTutorialController.h"
 #include "tutorials/ModeTutorialController.h"
+#include "model/Setting.h"
+#include "persistence/SaveManager.h"
+#include "ui/AppServices.h"
+#include "ui/IInitialized.h"
 #include "ui/ManagerSingletons.h"
 
 namespace {
@@ -34,11 +47,57 @@ GamePart LinkStoreAndAds() {
             }};
 }
 
+// The analytics' start-up records, once per run, in the start-up walk after the context.
+class AnalyticsStart : public engine::Component, public IInitialized {
+public:
+    ManagerSingletons* context = nullptr;
+    void Initialized() override {
+        if (_done || !context || !context->Analytics() || !context->SaveManager()) return;
+        _done = true;
+        AnalyticHelper::Deps deps;
+        deps.Analytics = &context->Analytics()->Analytics();
+        deps.Save = context->SaveManager();
+        AppServices* services = &context->Services();
+        deps.Now = [services] { return services->Clock.Now(); };
+        deps.MoneyStart = context->Setting ? context->Setting->moneyStart : 0;
+        ManagerSingletons* ctx = context;
+        deps.SendDeviceId = [ctx] { ctx->Analytics()->SendDeviceId(*ctx->SaveManager()); };
+        AnalyticHelper(std::move(deps)).StartUpCheck();
+        IAnalyticsManager* records = &context->Analytics()->Analytics();
+        // The main screen shows at start, and again whenever the player comes back to it.
+        records->TrackEvent(EventAnalyticScreenView(EventAnalyticScreenView::Main));
+        if (ScreensControllers* screens = context->ScreensControllers)
+            _subscriptions += screens->OnScreenChange.Subscribe([records](ScreensControllers::Screens screen) {
+                if (screen == ScreensControllers::Screens::Main)
+                    records->TrackEvent(EventAnalyticScreenView(EventAnalyticScreenView::Main));
+            });
+        // A finished regular pack counts in the profile (the weekly event's has its own counter).
+        if (GameController* flow = GameController::Current())
+            _subscriptions += flow->OnPackDone.Subscribe([records, flow] {
+                if (flow->IsEventPack()) return;
+                records->TrackProfile(AnalyticEventPlayer(AnalyticKeys::CompletePacks, AnalyticKeys::AppMetrica,
+                                                          int64_t{1}, AnalyticEventPlayer::AttributeType::Counter));
+            });
+    }
+
+private:
+    bool _done = false;
+    engine::Subscriptions _subscriptions;
+};
+
+GamePart StartAnalytics() {
+    return {"AnalyticsStart", [](GamePartScene& scene) {
+                auto& start = scene.SceneRoot.AddChild("AnalyticsStart").AddComponent<AnalyticsStart>();
+                start.context = &scene.Context;
+                scene.AddInitialized(start);
+            }};
+}
+
 } // namespace
 
 std::vector<GamePart> GameParts::Default() {
-    return {AdsPart::Part(),              GameScreenBuilder::Part(),     HintController::Part(),
-            MainController::Part(),       CoinStore::Part(),             WeeklyEventPart::Part(),
+    return {StartAnalytics(),             AdsPart::Part(),              GameScreenBuilder::Part(),     RatePrompt::Part(),            HintController::Part(),        ShareManager::Part(),
+            MainController::Part(),       NotificationsPart::Part(),     CoinStore::Part(),             WeeklyEventPart::Part(),
             ModeTutorialController::Part(), GameTutorialController::Part(), MenuTutorialController::Part(),
             PlayServiceController::Part(), CountTimeActiveGame::Part(), ConsentCooldownPart::Part(), LinkStoreAndAds()};
 }

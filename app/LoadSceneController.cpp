@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/ConsentDialogController.h"
+#include "app/NotificationServiceAndroid.h"
 #include "config/FirebaseService.h"
 #include "engine/Button.h"
 #include "engine/Files.h"
@@ -234,11 +235,20 @@ engine::Routine LoadSceneController::Run() {
     if (s.Firebase) s.Firebase->Init();
 
     // Notification permission; a decision from an earlier run answers at once.
-    auto permissionDone = std::make_shared<std::atomic<bool>>(false);
-    if (INotificationService* notifications = s.Platform.Notifications.get())
-        notifications->RequestPermission([permissionDone](bool) { permissionDone->store(true); });
-    else permissionDone->store(true);
-    if (!permissionDone->load()) co_await WaitForAnswer(permissionDone, "notification permission");
+    if (INotificationsSdk* notifications = s.Platform.Notifications.get()) {
+        // (The routine is made before it is awaited: a temporary in the co_await expression is
+        // a known way to miscompile the callback's captures.)
+        auto timedOut = std::make_shared<bool>(false);
+        std::function<void(bool, bool)> heard = [timedOut](bool, bool late) { *timedOut = late; };
+        engine::Routine ask =
+            NotificationServiceAndroid::PermissionRequest(*notifications, std::move(heard), s.Settings.ServiceWaitSeconds);
+        co_await ask;
+        if (*timedOut) {
+            _timedOut.push_back("notification permission");
+            engine::Log::Write(Tag, "notification permission did not answer within " +
+                                        std::to_string(s.Settings.ServiceWaitSeconds) + " s; going on without it");
+        }
+    }
 
     // Advertising.
     auto adsDone = std::make_shared<std::atomic<bool>>(false);

@@ -38,9 +38,19 @@ public:
     virtual void RequestCapture() {}
     // Reads back what the last drawing showed.
     virtual std::optional<ImageRgba> Capture() = 0;
+    // The system clipboard. A window uses the desktop's (SDL's); headless keeps the text here,
+    // so tests and scripts read what was copied.
+    virtual bool SetClipboardText(const std::string& text) {
+        _clipboard = text;
+        return true;
+    }
+    virtual std::string ClipboardText() const { return _clipboard; }
 
     static std::unique_ptr<Backend> CreateWindow(const BackendOptions& options, std::string* error);
     static std::unique_ptr<Backend> CreateHeadless(const BackendOptions& options, std::string* error);
+
+private:
+    std::string _clipboard;
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/InputSystem.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/OffscreenRender.h"
 #include "engine/RenderContext.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
@@ -23,7 +24,9 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 
-void DrawNode(Node& node, RenderContext& ctx) {
+} // namespace
+
+void DrawNodeTree(Node& node, RenderContext& ctx) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return;
     auto* group = node.GetComponent<CanvasGroup>();
     if (group) {
@@ -33,11 +36,10 @@ void DrawNode(Node& node, RenderContext& ctx) {
     for (auto& c : node.Components()) c->Draw(ctx);
     bool clip = node.GetComponent<RectClip>() != nullptr;
     if (clip) ctx.PushClip(node.CanvasBounds());
-    for (auto& child : node.Children()) DrawNode(*child, ctx);
+    for (auto& child : node.Children()) DrawNodeTree(*child, ctx);
     if (clip) ctx.PopClip();
     if (group) ctx.PopAlpha();
 }
-} // namespace
 
 struct Runtime::Services {
     Node canvas{"Canvas"};
@@ -151,12 +153,17 @@ namespace {
 bool RenderTree(Backend& backend, Node& canvas, RenderContext::Path path, bool force, int* drawCalls) {
     RenderContext& ctx = backend.BeginDraw(canvas.Size());
     ctx.SetPath(path);
-    DrawNode(canvas, ctx);
+    DrawNodeTree(canvas, ctx);
     bool drawn = backend.EndDraw(force);
     if (drawn) *drawCalls = ctx.DrawCalls();
     return drawn;
 }
 } // namespace
+
+double Runtime::SteadySeconds() const {
+    if (IsHeadless()) return Time().RealTime;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool Runtime::Render() {
     bool drawn = RenderTree(*_backend, _s->canvas, _drawPath, !_redrawOnlyOnChange, &_lastDrawCalls);

@@ -57,6 +57,9 @@ public:
     WebClient& Web();
     Clock& GetClock() { return _clock; }
     const FrameTime& Time() const { return _clock.Time(); }
+    // Seconds on a clock nobody can set: the system's steady clock in a window (it runs on
+    // while the game is in the background), the stepped real time headless (tests drive it).
+    double SteadySeconds() const;
     Backend& GetBackend() { return *_backend; }
     bool IsHeadless() const;
 

@@ -4,6 +4,8 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticEarnCoins.h"
+#include "analytics/EventAnalyticResourceCoins.h"
 #include "economy/MoneyAnimView.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -113,12 +115,10 @@ bool ContinueButtonController::OnClick() {
             if (auto* builder = flow ? flow->GetNode().GetComponent<GameScreenBuilder>() : nullptr)
                 if (MoneyAnimView* flight = builder->MoneyAnim()) flight->AddCoins(reward, [] {});
             if (AnalyticsController* analytics = context->Analytics()) {
-                AnalyticEventContainer record(AnalyticKeys::EarnCoins, AnalyticKeys::AllServices);
-                record.Add(AnalyticKeys::FieldItemType, std::string(AnalyticKeys::CoreGameplay));
-                record.Add(AnalyticKeys::FieldItemId, std::string(AnalyticKeys::RewardedFromFinalScreen));
-                record.Add(AnalyticKeys::FieldValue, std::to_string(coins));
-                record.Add(AnalyticKeys::FieldPlace, std::string("game"));
-                analytics->Analytics().TrackEvent(record);
+                analytics->Analytics().TrackEvent(EventAnalyticEarnCoins(
+                    AnalyticKeys::CoreGameplay, AnalyticKeys::RewardedFromFinalScreen, coins, std::string("game")));
+                analytics->Analytics().TrackResource(EventAnalyticResourceCoins(
+                    false, AnalyticKeys::CoreGameplay, AnalyticKeys::RewardedFromFinalScreen, coins));
             }
         });
     }

@@ -3,6 +3,9 @@
 
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
+#include "analytics/EventAnalyticRemoveLetter.h"
+#include "analytics/EventAnalyticSelectLetter.h"
+#include "analytics/EventAnalyticTutorialStarted.h"
 #include "analytics/AnalyticsController.h"
 #include "analytics/EventAnalyticCompletedLevels.h"
 #include "analytics/EventAnalyticLevelFinished.h"
@@ -164,10 +167,7 @@ void GameController::Initialized() {
     _letterContext->OnLetterRemoved = [this](bool isClickDelete, char32_t letter) {
         AnalyticsController* analytics = ManagerSingletons ? ManagerSingletons->Analytics() : nullptr;
         if (!analytics) return;
-        AnalyticEventContainer record(AnalyticKeys::RemoveLetter, AnalyticKeys::AppMetrica);
-        record.Add(AnalyticKeys::FieldIsClickDelete, std::string(isClickDelete ? "true" : "false"));
-        record.Add(AnalyticKeys::FieldLetter, LowerLetter(letter));
-        analytics->Analytics().TrackEvent(record);
+        analytics->Analytics().TrackEvent(EventAnalyticRemoveLetter(isClickDelete, LowerLetter(letter)));
     };
     // Tiles come from the application's tile pool once the screen has given it their template.
     LetterTileSource tiles;
@@ -230,9 +230,8 @@ void GameController::SetIsShowingTutorial(bool showing) {
     _isShowingTutorial = showing;
     if (!showing || !ManagerSingletons) return;
     if (AnalyticsController* analytics = ManagerSingletons->Analytics()) {
-        AnalyticEventContainer record(AnalyticKeys::TutorialStarted, AnalyticKeys::AppMetrica);
-        record.Add(AnalyticKeys::FieldMechanics, std::string(AnalyticKeys::Mode(ManagerSingletons->Modes().CurrentMode())));
-        analytics->Analytics().TrackEvent(record);
+        analytics->Analytics().TrackEvent(
+            EventAnalyticTutorialStarted(AnalyticKeys::Mode(ManagerSingletons->Modes().CurrentMode())));
     }
 }
 
@@ -428,16 +427,11 @@ void GameController::OnClickChars(CharacterJacketController& tile, bool block, i
 void GameController::TrackSelectLetter(char32_t letter, int slot) {
     AnalyticsController* analytics = ManagerSingletons->Analytics();
     if (!analytics) return;
-    AnalyticEventContainer record(AnalyticKeys::SelectLetter, AnalyticKeys::AppMetrica);
-    record.Add(AnalyticKeys::FieldPack, CurrentPack.Id);
-    record.Add(AnalyticKeys::FieldLevel, std::to_string(LevelNumber));
-    record.Add(AnalyticKeys::FieldLanguage, ManagerSingletons->SaveManager()->CurrentLanguage());
-    record.Add(AnalyticKeys::FieldMechanics, std::string(AnalyticKeys::Mode(ManagerSingletons->Modes().CurrentMode())));
-    record.Add(AnalyticKeys::FieldLetter, LowerLetter(letter));
     const bool right = slot >= 0 && AnswerController->IsRight(letter, slot);
-    record.Add(AnalyticKeys::FieldIsSuccess, std::string(right ? "true" : "false"));
-    record.Add(AnalyticKeys::FieldWord, CurrentLevel ? CurrentLevel->Word() : std::string());
-    analytics->Analytics().TrackEvent(record);
+    analytics->Analytics().TrackEvent(EventAnalyticSelectLetter(
+        CurrentPack.Id, LevelNumber, ManagerSingletons->SaveManager()->CurrentLanguage(),
+        AnalyticKeys::Mode(ManagerSingletons->Modes().CurrentMode()), LowerLetter(letter), right,
+        CurrentLevel ? CurrentLevel->Word() : std::string()));
 }
 
 // --- success and continue --------------------------------------------------------------

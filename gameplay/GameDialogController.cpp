@@ -79,16 +79,33 @@ void GameDialogController::OnLevelInited() {
     RestartTimer();
     // The level-start checks.
     if (OnLevelStartPromo) OnLevelStartPromo();
+    // The rate prompt, unless a promotion opened a dialog in the same step.
     DialogController* dialogs = managerSingletons ? managerSingletons->DialogController : nullptr;
-    if (CanShowRatePrompt && CanShowRatePrompt() && !flow.IsTutorialPack && dialogs && !dialogs->IsDialogOpened()) {
-        const bool connected = !IsConnected || IsConnected();
-        if (connected && flow.activityGame) {
-            flow.activityGame = false;
-            GameController* flowPtr = &flow;
-            dialogs->ShowBeggarSlider([flowPtr] { flowPtr->activityGame = true; });
-        }
+    if (CanShowRatePrompt && !flow.IsTutorialPack && dialogs && !dialogs->IsDialogOpened() && CanShowRatePrompt()) {
+        std::weak_ptr<void> life = GetNode().Lifetime();
+        auto answer = [this, life](bool connected) {
+            if (!life.expired()) ShowRatePromptIfConnected(connected);
+        };
+        if (CheckConnection) CheckConnection(answer);
+        else answer(true);
     }
     flow.Sequence.NotPressed();
+}
+
+void GameDialogController::ShowRatePromptIfConnected(bool connected) {
+    if (!connected || !gameController || !managerSingletons || !ShowRatePrompt) return;
+    GameController& flow = *gameController;
+    DialogController* dialogs = managerSingletons->DialogController;
+    // The answer may come frames later: the level must still be in play and free of dialogs.
+    if (!flow.IsLevelBuilt() || !flow.activityGame || flow.IsTutorialPack || !dialogs || dialogs->IsDialogOpened())
+        return;
+    if (CanShowRatePrompt && !CanShowRatePrompt()) return;
+    flow.activityGame = false;
+    GameController* flowPtr = &flow;
+    std::weak_ptr<void> life = flow.GetNode().Lifetime();
+    ShowRatePrompt([flowPtr, life] {
+        if (!life.expired()) flowPtr->activityGame = true;
+    });
 }
 
 void GameDialogController::StopTimer() { _timerHintTween.Stop(); }

@@ -32,10 +32,13 @@ public:
     // Seams of the later screens.
     // The promotions are told that a level started.
     std::function<void()> OnLevelStartPromo;
-    // The rate prompt may show now; false until the rate prompt is in.
+    // The rate prompt may show now (unset: it never does).
     std::function<bool()> CanShowRatePrompt;
-    // The internet can be reached (checked before the rate prompt).
-    std::function<bool()> IsConnected;
+    // Asks whether the internet can be reached (before the rate prompt); the answer may come
+    // frames later. Unset: reachable.
+    std::function<void(std::function<void(bool connected)> answer)> CheckConnection;
+    // Opens the rate dialog; closed runs when it has closed.
+    std::function<void(std::function<void()> closed)> ShowRatePrompt;
     // The game tutorial takes a wrong row for its own lesson.
     std::function<bool()> TutorialTakesFalseAnswer;
 
@@ -60,6 +63,7 @@ private:
     engine::Routine Timer();
     void CloseStuckDialog();
     void HookPicture();
+    void ShowRatePromptIfConnected(bool connected);
 
     float _currentSecondsShowHint = 70;
     int _countFalseAnswer = 0;

@@ -8,6 +8,10 @@
 #include "ads/DialogVideoAdController.h"
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
+#include "analytics/EventAnalyticEarnCoins.h"
+#include "analytics/EventAnalyticPictureTap.h"
+#include "analytics/EventAnalyticResourceCoins.h"
+#include "analytics/EventAnalyticSpentCoins.h"
 #include "analytics/AnalyticsController.h"
 #include "economy/MoneyAnimView.h"
 #include "engine/CanvasGroup.h"
@@ -58,21 +62,21 @@ const std::map<std::string, std::string>& FlowEnglish() {
     return texts;
 }
 
-std::string Flag(bool value) { return value ? "true" : "false"; }
-
 void TrackCoins(ManagerSingletons& context, const char* key, std::string_view source, std::string_view item,
                 int amount, const GameController& flow) {
     AnalyticsController* analytics = context.Analytics();
     if (!analytics) return;
-    AnalyticEventContainer record(key, std::string(key) == AnalyticKeys::SpentCoins ? 7 : AnalyticKeys::AllServices);
-    record.Add(AnalyticKeys::FieldItemType, std::string(source));
-    record.Add(AnalyticKeys::FieldItemId, std::string(item));
-    record.Add(AnalyticKeys::FieldValue, std::to_string(amount));
+    const bool spent = std::string(key) == AnalyticKeys::SpentCoins;
     const char* place = flow.IsTutorialPack ? AnalyticKeys::PlaceTutorial
                         : flow.IsEventPack() ? AnalyticKeys::PlaceEvent
                                              : AnalyticKeys::PlaceUsual;
-    record.Add(AnalyticKeys::FieldPlace, AnalyticMap{{AnalyticKeys::GamePlaceKey, place}});
-    analytics->Analytics().TrackEvent(record);
+    const AnalyticMap gamePlace{{AnalyticKeys::GamePlaceKey, place}};
+    const std::string type(source), id(item);
+    IAnalyticsManager& records = analytics->Analytics();
+    if (spent) records.TrackEvent(EventAnalyticSpentCoins(type, id, amount, gamePlace));
+    else records.TrackEvent(EventAnalyticEarnCoins(type, id, amount, gamePlace));
+    // Every coin record goes with its coin movement.
+    records.TrackResource(EventAnalyticResourceCoins(spent, type, id, amount));
 }
 } // namespace
 
@@ -267,16 +271,17 @@ void GameScreenBuilder::BuildPicture(ManagerSingletons& context) {
         AnalyticsController* analytics = contextPtr->Analytics();
         if (!analytics) return;
         static const char* types[] = {"free", "paid", "rewarded"};
-        AnalyticEventContainer record(AnalyticKeys::PictureTap, AnalyticKeys::AllServices);
-        record.Add(AnalyticKeys::FieldPack, tap.PackId);
-        record.Add(AnalyticKeys::FieldLevel, std::to_string(tap.LevelNumber));
-        record.Add(AnalyticKeys::FieldMoneyLeft, std::to_string(contextPtr->SaveManager()->MoneyAmount()));
-        record.Add(AnalyticKeys::FieldMechanics, std::string(AnalyticKeys::Mode(contextPtr->Modes().CurrentMode())));
-        record.Add(AnalyticKeys::FieldLanguage, contextPtr->SaveManager()->CurrentLanguage());
-        record.Add(AnalyticKeys::FieldIsEvent, Flag(tap.IsEventPack));
-        record.Add(AnalyticKeys::FieldFreeTaps, tap.FreeClicksLeft);
-        record.Add(AnalyticKeys::FieldWord, tap.Word);
-        record.Add(AnalyticKeys::FieldType, std::string(types[std::clamp(static_cast<int>(tap.ClickType), 0, 2)]));
+        PictureTapAnalyticInfo info;
+        info.Pack = tap.PackId;
+        info.Level = tap.LevelNumber;
+        info.MoneyLeft = contextPtr->SaveManager()->MoneyAmount();
+        info.Mechanics = AnalyticKeys::Mode(contextPtr->Modes().CurrentMode());
+        info.Language = contextPtr->SaveManager()->CurrentLanguage();
+        info.IsEvent = tap.IsEventPack;
+        info.FreeTaps = tap.FreeClicksLeft;
+        info.Word = tap.Word;
+        info.Type = types[std::clamp(static_cast<int>(tap.ClickType), 0, 2)];
+        const EventAnalyticPictureTap record(info);
         analytics->Analytics().TrackEvent(record);
     };
     // Extra taps for a video: the offer dialog over the run's ads manager.

@@ -5,12 +5,17 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "config/AppSettings.h"
 #include "config/RemoteConfig.h"
+#include "economy/BeggarService.h"
+#include "economy/RatePrompt.h"
+#include "engine/Runtime.h"
 #include "gameplay/Answer.h"
 #include "gameplay/Chars.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameStateListener.h"
 #include "model/Setting.h"
+#include "packs/ConnectingController.h"
 #include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "ui/DialogController.h"
@@ -261,12 +266,6 @@ GamePart HintController::Part() {
             SmallButton(*panel, ui, "AskFriends", text("game_button_ask_friends"), P::Info, 1.5f * step);
         buttons.buttonVideo = video;
         buttons.buttonsBottom = {coin.button, buttons.buttonShuffle, buttons.buttonAskFriends};
-        buttons.AskFriends = [ctx](const std::string&) {
-            DialogController* dialogs = ctx->DialogController;
-            if (!dialogs) return;
-            dialogs->ShowUniversalDialog("share", false, "hint_dialot_button_ask_friends", "share_ask_friends_text",
-                                         "pack_end_button", {}, "", {}, {}, {});
-        };
         buttons.Bind();
         scene.AddInitialized(buttons);
 
@@ -291,6 +290,20 @@ GamePart HintController::Part() {
         stuck.gameButtons = &buttons;
         stuck.managerSingletons = &context;
         stuck.Bind();
+
+        // The rate prompt: told of solved levels and of the level-complete interstitial, and
+        // asked when a level has been set up (once the internet is known to be reachable).
+        RatePrompt* prompt = nullptr;
+        if (engine::Node* promptNode = scene.SceneRoot.FindChild("RatePrompt")) prompt = promptNode->GetComponent<RatePrompt>();
+        if (prompt) {
+            stuck.CanShowRatePrompt = [prompt] { return prompt->Service() && prompt->Service()->CanShowBeggar(); };
+            stuck.ShowRatePrompt = [prompt](std::function<void()> closed) { prompt->Show(std::move(closed)); };
+            auto connection = std::make_shared<ConnectingController>(
+                context.Runtime().Web(), context.Settings().ConnectivityProbeUrl, context.Settings().WebTimeoutSeconds);
+            stuck.CheckConnection = [connection](std::function<void(bool)> answer) {
+                connection->IsConnectionInternet(std::move(answer));
+            };
+        }
 
         // The continue button's bonus form and its skip button.
         if (engine::Node* proceed = game.FindChild("Continue"))
@@ -320,6 +333,18 @@ GamePart HintController::Part() {
         // The rate-prompt relay.
         auto& rateRelay = root.AddComponent<GameStateListener>();
         rateRelay.gameController = flow;
+        if (prompt) {
+            rateRelay.CompleteLevel = [prompt](int) {
+                BeggarService* service = prompt->Service();
+                if (!service) return false;
+                service->OnCompleteLevel();
+                return service->CanShowBeggar();
+            };
+            rateRelay.ShowInterstitial = [prompt] {
+                if (BeggarService* service = prompt->Service()) service->OnShowInterstitial();
+            };
+        }
+        if (ads) rateRelay.ListenInterstitial(ads->OnShowInterstitial);
         rateRelay.Bind();
 
         // The remote values exist once the context is set up.

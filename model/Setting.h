@@ -20,8 +20,13 @@ struct Setting {
     float pushNotificationOnSecondDay = 60.0f;
     float pushNotificationOnSeventhDay = 604800.0f;
     float pushNotificationOnThirtiethDay = 2592000.0f;
-    std::string urlPlayMarket;
-    std::string urlIosStore;
+    // The store pages: the rate prompt's review and the ask-friends link (the deployment's
+    // "store_url" replaces the first).
+    std::string urlPlayMarket = "https://play.google.com/store/apps/details?id=com.zentaro.games.android.glimmo";
+    std::string urlIosStore = "https://apps.apple.com/app/glimmo/id6470000000";
+    // The settings dialog's links.
+    std::string urlPrivacyPolicy = "https://glimmo.example/privacy";
+    std::string urlTerms = "https://glimmo.example/terms";
     std::string urlDefaultConfig;
     int countFalseAnswerToHint = 5;
     int timeToHint = 70;

@@ -186,6 +186,7 @@ void MainController::Load() {
     };
     _config = std::make_unique<::Config>(std::move(options));
     _packs = std::make_unique<::PacksManager>(*_config, save, _lists.get(), context.Setting->SortirovkaPack);
+    ReportCatalogueVersions();
 
     if (MakeWeeklyPack) {
         _weekly = MakeWeeklyPack(*_packs);
@@ -447,6 +448,40 @@ void MainController::BackProgress() {
 }
 
 std::string MainController::CatalogueVersion() const { return _packs ? _packs->PacksVersion() : std::string(); }
+
+void MainController::ReportCatalogueVersions() {
+    AnalyticsController* analytics = ManagerSingletons ? ManagerSingletons->Analytics() : nullptr;
+    if (!analytics || !_packs) return;
+    IAnalyticsManager* records = &analytics->Analytics();
+    auto profile = [records](const std::string& version) {
+        records->TrackProfile(AnalyticEventPlayer(AnalyticKeys::VersionPackages, AnalyticKeys::AppMetrica, version,
+                                                  AnalyticEventPlayer::AttributeType::String));
+    };
+    // The catalogue in force once it is built, and every later change of it or of a pack.
+    profile(_packs->PacksVersion());
+    _versionReports.Clear();
+    _versionReports += _packs->OnCatalogueVersionChanged.Subscribe([records, profile](const std::string& from,
+                                                                                      const std::string& to) {
+        if (from.empty()) return; // the first catalogue read, not a change
+        AnalyticEventContainer record(AnalyticKeys::VersionPackagesChange, AnalyticKeys::AppMetrica);
+        record.Add(AnalyticKeys::FieldFrom, from);
+        record.Add(AnalyticKeys::FieldTo, to);
+        records->TrackEvent(record);
+        profile(to);
+    });
+    _versionReports += _packs->OnPackVersionChanged.Subscribe([records](const std::string& pack, int from, int to) {
+        AnalyticEventContainer record(AnalyticKeys::VersionPackChange, AnalyticKeys::AppMetrica);
+        record.Add(AnalyticKeys::FieldFrom, std::to_string(from));
+        record.Add(AnalyticKeys::FieldTo, std::to_string(to));
+        record.Add(AnalyticKeys::FieldPack, pack);
+        records->TrackEvent(record);
+    });
+}
+
+std::string MainController::SelectedPackId() const {
+    Pack* pack = _lists ? _lists->SelectedPack() : nullptr;
+    return pack ? pack->Id() : std::string();
+}
 
 void MainController::Back() {
     ::ManagerSingletons* context = ManagerSingletons;

@@ -59,6 +59,9 @@ public:
     // The back key on the main screen.
     void Back() override;
     std::string CatalogueVersion() const override;
+    std::string SelectedPackId() const override;
+    // "version_packages" now, and the catalogue's and the packs' version changes from now on.
+    void ReportCatalogueVersions();
     // Applies a cloud snapshot: applySnapshot writes its values into the preferences while the
     // pack list is reset and then reread.
     void UpdateGameState(const std::function<void()>& applySnapshot);
@@ -94,6 +97,7 @@ private:
     // Packs whose download has just landed, on their way to the panel.
     std::set<std::string> _fetched;
     engine::Subscription _poolsReady, _configUpdated, _panel;
+    engine::Subscriptions _versionReports;
     bool _loaded = false;
     bool _built = false;
 };

@@ -7,15 +7,19 @@
 #include "platform/IAdsService.h"
 #include "platform/IConsentService.h"
 #include "platform/IGamesService.h"
-#include "platform/INotificationService.h"
+#include "platform/INotificationsSdk.h"
 #include "platform/IRemoteConfigService.h"
+#include "platform/IShareService.h"
 #include "platform/IStoreService.h"
+#include "platform/IUrlOpener.h"
 
 struct PlatformServices {
     std::unique_ptr<IConsentService> Consent;
     std::unique_ptr<IRemoteConfigService> RemoteConfig;
-    std::unique_ptr<INotificationService> Notifications;
+    std::unique_ptr<INotificationsSdk> Notifications;
     std::unique_ptr<IAdsService> Ads;
     std::unique_ptr<IStoreService> Store;
     std::unique_ptr<IGamesService> Games;
+    std::unique_ptr<IUrlOpener> Urls;
+    std::unique_ptr<IShareService> Share;
 };

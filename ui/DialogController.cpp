@@ -62,7 +62,9 @@ void DialogController::Setup(engine::Node& element, ::ManagerSingletons& context
     BeggarDialogView = PlainTemplate("BeggarDialog", true);
     SettingDialog = FrameTemplate<SettingsDialog>("SettingDialog", context);
     LanguageSettingTextDialog = FrameTemplate<LanguageDialog>("LanguageSettingTextDialog", context);
-    CopyText = [this](const std::string& text) { CopiedTexts.push_back(text); };
+    CopyText = [](const std::string& text) {
+        if (engine::Runtime* runtime = engine::Runtime::Current()) runtime->GetBackend().SetClipboardText(text);
+    };
     DialogVideoAdClick = PlainTemplate("DialogVideoAdClick", true);
     DialogPackEnd = FrameTemplate<PackEndDialog>("DialogPackEnd", context);
 }
@@ -319,7 +321,8 @@ UniversalDialog& DialogController::ShowUniversalDialog(const std::string& nameDi
     return d;
 }
 
-PlainDialog& DialogController::ShowBeggarSlider(std::function<void()> completeCallback) {
+Dialog& DialogController::ShowBeggarSlider(std::function<void()> completeCallback) {
+    if (BeggarOpener) return BeggarOpener(std::move(completeCallback));
     auto& d = CreateDialog<PlainDialog>(BeggarDialogView);
     auto closeAndTrack = [this] { TrackDialog("rateUs", "", false); };
     d.SetUp(ManagerSingletons->LocaleString("beggar_title"), ManagerSingletons->LocaleString("beggar_body"),

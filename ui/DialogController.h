@@ -85,10 +85,8 @@ public:
     SettingsDialog& ShowSettingDialog(std::function<void()> close);
     LanguageDialog& ShowLanguageSettingsTextDialog(std::function<void(const std::string& code)> onSelectLanguage);
 
-    // The system clipboard (the settings dialog copies the player id with it). The engine has
-    // none yet: by default the text is kept in CopiedTexts, which headless runs and tests read.
+    // The system clipboard (the settings dialog copies the player id with it): the engine's.
     std::function<void(const std::string& text)> CopyText;
-    std::vector<std::string> CopiedTexts;
     // Made and recorded, not shown: the download shows it when it starts.
     PlainDialog& ReturnProgressLoadPackDialog(const std::string& packId, std::function<void()> success,
                                               std::function<void(bool diskFull)> notSuccess);
@@ -112,7 +110,9 @@ public:
                                          std::function<void()> onClickButtonOne, const std::string& keyButtonTwo,
                                          std::function<void()> onClickActionButtonTwo, std::function<void()> close,
                                          std::function<void()> eventClose, bool showMoment = false);
-    PlainDialog& ShowBeggarSlider(std::function<void()> completeCallback);
+    // The rate dialog (the rate prompt's part sets its maker; until then a plain dialog).
+    std::function<Dialog&(std::function<void()> completeCallback)> BeggarOpener;
+    Dialog& ShowBeggarSlider(std::function<void()> completeCallback);
     PlainDialog& ShowVideAdClickDialog(std::function<void(bool paid)> completeCallback);
     PlainDialog& ShowPackEndDialog(const engine::Sprite& packImage, const std::string& packName,
                                    const std::string& packId);

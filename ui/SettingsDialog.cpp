@@ -6,6 +6,7 @@
 #include "engine/Tween.h"
 #include "engine/TweenManager.h"
 #include "localization/LanguageManager.h"
+#include "model/Setting.h"
 #include "persistence/SaveManager.h"
 #include "platform/IAdsService.h"
 #include "platform/IConsentService.h"
@@ -72,6 +73,7 @@ void SettingsDialog::SetUp(std::function<void()> close) {
         {"Achievements", context.LocaleString("setting_achievements"), P::Success, [this] { OnAchievementsClick(); }},
         {"Leaderboard", context.LocaleString("setting_leaderboard"), P::Success, [this] { OnLeaderClick(); }},
         {"PlayerId", id, P::Frame, {}},
+        {"Rate", context.LocaleString("setting_rate"), P::Accent, [this] { OnRaClick(); }},
     };
     DialogFrame::Layout(*this, context.Ui(), context.LocaleString("setting_title"),
                         VersionText(GLIMMO_VERSION, catalogue), buttons, true, [this] { Close(false); });
@@ -92,6 +94,23 @@ void SettingsDialog::SetUp(std::function<void()> close) {
                 lock->NotPressed();
             });
         });
+    }
+    // The outside links, side by side under the other buttons.
+    if (!ContentElement->FindChild("Links") && context.Setting) {
+        const engine::Vec2 card = ContentElement->Size();
+        engine::Node& links = ContentElement->AddChild("Links");
+        links.Place({0.5f, 1}, {0, -(card.y - 40 + 16)}, {540, 80}, {0.5f, 1});
+        ContentElement->SetSize({card.x, card.y + 16 + 80});
+        const std::pair<const char*, std::string> targets[] = {{"Privacy", context.Setting->urlPrivacyPolicy},
+                                                                {"Terms", context.Setting->urlTerms}};
+        float x = -135;
+        for (const auto& [name, address] : targets) {
+            engine::Node& link = context.Ui().TextButton(links, name, "", P::Background, P::PrimaryDark, {262, 80});
+            link.Place({0.5f, 0.5f}, {x, 0}, {262, 80});
+            x += 270;
+            const std::string target = address;
+            link.GetComponent<engine::Button>()->OnClick.SubscribeForever([this, target] { ClickLink(target); });
+        }
     }
     // The privacy options, once the player has answered the consent form.
     IConsentService* consent = context.Platform().Consent.get();
@@ -163,6 +182,9 @@ void SettingsDialog::RefreshTexts() {
     set("Achievements", context.LocaleString("setting_achievements"));
     set("Leaderboard", context.LocaleString("setting_leaderboard"));
     set("Privacy", context.LocaleString("setting_privacy"));
+    set("Rate", context.LocaleString("setting_rate"));
+    set("Links/Privacy", context.LocaleString("setting_privacy_policy"));
+    set("Links/Terms", context.LocaleString("setting_terms"));
     std::string language;
     if (::LanguageManager* languages = context.LanguageManager()) language = languages->InterfaceLanguageName();
     // The table writes the colon as its language does (French puts a fixed space before it).
@@ -189,6 +211,24 @@ void SettingsDialog::OnLanguageClick() {
         context.DialogController->ShowLanguageSettingsTextDialog([languages](const std::string& code) {
             if (languages) languages->SetCurrentLanguage(code);
         });
+        SequenceInterrupter.NotPressed();
+    });
+}
+
+void SettingsDialog::OnRaClick() {
+    SequenceInterrupter.ButtonInPressed([this] {
+        ::ManagerSingletons& context = *ManagerSingletons;
+        if (context.Sounds) context.Sounds->OkOnClick();
+        if (context.DialogController) context.DialogController->ShowBeggarSlider({});
+        SequenceInterrupter.NotPressed();
+    });
+}
+
+void SettingsDialog::ClickLink(const std::string& link) {
+    SequenceInterrupter.ButtonInPressed([this, link] {
+        ::ManagerSingletons& context = *ManagerSingletons;
+        if (context.Sounds) context.Sounds->OkOnClick();
+        if (IUrlOpener* urls = context.Platform().Urls.get()) urls->OpenUrl(link);
         SequenceInterrupter.NotPressed();
     });
 }

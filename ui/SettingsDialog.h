@@ -4,7 +4,9 @@
 // ("Content/Sound"), the language choice ("Content/Language", labelled with the language in
 // use), the games service's achievements and leaderboard ("Content/Achievements",
 // "Content/Leaderboard"; signed out, they sign in first behind the loading view
-// "Content/Loading") and the player's id ("Content/PlayerId"), which a tap copies.
+// "Content/Loading"), the player's id ("Content/PlayerId"), which a tap copies to the system
+// clipboard, the rate dialog ("Content/Rate") and the outside links ("Content/Links/Privacy",
+// "Content/Links/Terms", opened through the platform's address opener).
 #include <functional>
 #include <string>
 
@@ -42,6 +44,8 @@ public:
     void OnLanguageClick();
     void OnAchievementsClick();
     void OnLeaderClick();
+    void OnRaClick();
+    void ClickLink(const std::string& link);
     // Whether the loading view shows (until the games service's loading ends).
     bool IsLoading() const;
 

@@ -139,6 +139,18 @@ public:
 
     void RequestCapture() override { _wantCapture = true; }
 
+    bool SetClipboardText(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+        Log::Error("Window", std::string("cannot copy to the clipboard: ") + SDL_GetError());
+        return false;
+    }
+    std::string ClipboardText() const override {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+
 private:
     std::optional<ImageRgba> ReadPixels() {
         Vec2 size = OutputSize();

@@ -29,9 +29,15 @@ void LocalNotificationService::Load() {
     }
     if (const auto* list = engine::FindMember(*json, "scheduled"); list && list->is_array()) {
         for (const auto& n : *list) {
-            _scheduled.push_back({engine::GetString(n, "channel"), engine::GetString(n, "title"),
-                                  engine::GetString(n, "text"), engine::GetDouble(n, "fire_in_seconds"),
-                                  engine::GetString(n, "intent")});
+            ScheduledNotification item{engine::GetString(n, "channel"), engine::GetString(n, "title"),
+                                       engine::GetString(n, "text"), engine::GetDouble(n, "fire_in_seconds"),
+                                       engine::GetString(n, "intent")};
+            item.SmallIcon = engine::GetString(n, "small_icon");
+            item.LargeIcon = engine::GetString(n, "large_icon");
+            item.BigText = engine::GetBool(n, "big_text");
+            if (const auto* color = engine::FindMember(n, "color"); color && color->is_array() && color->size() == 4)
+                for (size_t i = 0; i < 4; ++i) item.Color[i] = static_cast<float>(engine::AsDouble((*color)[i]));
+            _scheduled.push_back(item);
         }
     }
 }
@@ -52,7 +58,11 @@ void LocalNotificationService::Save() const {
                                      {"title", n.Title},
                                      {"text", n.Text},
                                      {"fire_in_seconds", n.FireInSeconds},
-                                     {"intent", n.IntentData}});
+                                     {"intent", n.IntentData},
+                                     {"small_icon", n.SmallIcon},
+                                     {"large_icon", n.LargeIcon},
+                                     {"big_text", n.BigText},
+                                     {"color", {n.Color[0], n.Color[1], n.Color[2], n.Color[3]}}});
     engine::Files::WriteFileAtomic(_path, engine::DumpJson(json));
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/INotificationService.h"
+#include "platform/INotificationsSdk.h"
 #include "platform/local/LocalDelivery.h"
 
-class LocalNotificationService final : public INotificationService {
+class LocalNotificationService final : public INotificationsSdk {
 public:
     static constexpr const char* FileName = "notifications.json";
 

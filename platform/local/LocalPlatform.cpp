@@ -8,7 +8,9 @@
 #include "platform/local/LocalGamesService.h"
 #include "platform/local/LocalNotificationService.h"
 #include "platform/local/LocalRemoteConfigService.h"
+#include "platform/local/LocalShareService.h"
 #include "platform/local/LocalStoreService.h"
+#include "platform/local/LocalUrlOpener.h"
 
 LocalPlatform LocalPlatform::Create(const LocalPlatformOptions& options, PlatformServices& services) {
     LocalPlatform handles;
@@ -50,6 +52,16 @@ LocalPlatform LocalPlatform::Create(const LocalPlatformOptions& options, Platfor
     auto games = std::make_unique<LocalGamesService>(cloud);
     handles.Games = games.get();
     services.Games = std::move(games);
+
+    auto inData = [&options](const char* name) {
+        return options.DataDir.empty() ? std::string() : engine::Files::JoinPath(options.DataDir, name);
+    };
+    auto urls = std::make_unique<LocalUrlOpener>(inData(LocalUrlOpener::FileName), options.RecordUrlsOnly);
+    handles.Urls = urls.get();
+    services.Urls = std::move(urls);
+    auto share = std::make_unique<LocalShareService>(inData(LocalShareService::FileName));
+    handles.Share = share.get();
+    services.Share = std::move(share);
     return handles;
 }
 

@@ -14,6 +14,8 @@ class LocalConsentService;
 class LocalGamesService;
 class LocalNotificationService;
 class LocalRemoteConfigService;
+class LocalShareService;
+class LocalUrlOpener;
 class LocalStoreService;
 
 struct LocalPlatformOptions {
@@ -25,6 +27,8 @@ struct LocalPlatformOptions {
     // The store stand-in's start values (settings file "store_outcome", "store_currency").
     std::string StoreOutcome;
     std::string StoreCurrency;
+    // The address opener only records (headless runs); otherwise it also opens on the desktop.
+    bool RecordUrlsOnly = true;
 };
 
 class LocalPlatform {
@@ -38,6 +42,8 @@ public:
     LocalAdsService* Ads = nullptr;
     LocalStoreService* Store = nullptr;
     LocalGamesService* Games = nullptr;
+    LocalUrlOpener* Urls = nullptr;
+    LocalShareService* Share = nullptr;
 
     // Script settings. Names and values:
     //   consent accept|refuse|error|never   notifications allow|deny|never

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "analytics/AnalyticKeys.h"
+#include "analytics/FirebaseHandler.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "persistence/DataTestSupport.h"
@@ -105,6 +106,33 @@ TEST_F(AnalyticsPipelineTest, UnavailableFirebaseAccumulatesThenDrainsOnePerFram
     EXPECT_EQ(_firebase.Sent, (std::vector<std::string>{"e0", "e1", "e2"}));
 }
 
+TEST_F(AnalyticsPipelineTest, AnUnavailableFirebaseKeepsOnlyTheNewestRecordsAndCountsTheRest) {
+    _controller.AttachToFrameLoop(_endOfFrame);
+    _firebase.Available = false;
+    const size_t capacity = FirebaseHandler::QueueCapacity;
+    for (size_t i = 0; i < capacity + 5; ++i) _controller.Analytics().TrackEvent(Event("e" + std::to_string(i), 2));
+    auto* firebase = dynamic_cast<FirebaseHandler*>(_controller.Analytics().AnalyticHandlers()[1].get());
+    ASSERT_NE(firebase, nullptr);
+    EXPECT_EQ(firebase->QueueSize(), capacity);
+    EXPECT_EQ(firebase->DroppedCount(), 5u);
+    _firebase.Available = true;
+    Frame();
+    EXPECT_EQ(_firebase.Sent, (std::vector<std::string>{"e5"})) << "the five oldest went";
+}
+
+TEST_F(AnalyticsPipelineTest, FirebaseWaitsForTheSdkCheckOfTheRemoteConfiguration) {
+    _controller.AttachToFrameLoop(_endOfFrame);
+    bool checked = false;
+    _controller.SetFirebaseGate([&checked] { return checked; });
+    _controller.Analytics().TrackEvent(Event("e0", 3));
+    Frames(2);
+    EXPECT_EQ(_metrica.Sent.size(), 1u);
+    EXPECT_TRUE(_firebase.Sent.empty());
+    checked = true;
+    Frame();
+    EXPECT_EQ(_firebase.Sent, (std::vector<std::string>{"e0"}));
+}
+
 TEST_F(AnalyticsPipelineTest, ASendThatThrowsIsLoggedAndThePumpGoesOn) {
     _controller.AttachToFrameLoop(_endOfFrame);
     _metrica.FailNext = 1;
@@ -174,6 +202,26 @@ TEST_F(AnalyticsPipelineTest, LoggingHandlerSeesEveryRecordWhateverItsMask) {
                              R"("IsSpent":true,"ItemType":"sinkCoins","ItemId":"tapHintUse"})"));
     EXPECT_TRUE(log.Contains(R"([Analytic.SendProfile] language:"de")"));
     EXPECT_EQ(_metrica.Sent.size(), 2u);  // the resource record (mask 4) reached no service
+}
+
+TEST_F(AnalyticsPipelineTest, TheLoggingHandlerNeverWritesTheDeviceOrPlayerId) {
+    _controller.EnableLogging();
+    auto& analytics = _controller.Analytics();
+    analytics.TrackProfile(AnalyticEventPlayer("am_device_id", 3, std::string("dev-4242"), AttributeType::String));
+    analytics.TrackProfile(AnalyticEventPlayer("unique_id_player", 3, std::string("R8ZW-XLCC-8KSG"), AttributeType::String));
+    AnalyticEventContainer event("some_event", 1);
+    event.Add("unique_id_player", std::string("R8ZW-XLCC-8KSG"));
+    analytics.TrackEvent(event);
+    data_test::LogCapture log;
+    while (analytics.MoveNext()) {
+    }
+    EXPECT_TRUE(log.Contains(R"([Analytic.SendProfile] am_device_id:"<hidden>")"));
+    EXPECT_TRUE(log.Contains(R"([Analytic.SendProfile] unique_id_player:"<hidden>")"));
+    EXPECT_TRUE(log.Contains(R"([Analytic.SendEvent] some_event:{"unique_id_player":"<hidden>"})"));
+    EXPECT_FALSE(log.Contains("dev-4242"));
+    EXPECT_FALSE(log.Contains("R8ZW"));
+    // The services themselves get the real values.
+    EXPECT_EQ(_metrica.Sent[0], R"(profile am_device_id 0 "dev-4242")");
 }
 
 TEST_F(AnalyticsPipelineTest, DeviceIdIsReportedOnceItIsKnown) {

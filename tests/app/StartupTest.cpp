@@ -226,8 +226,8 @@ TEST(Startup, ARefusedConsentReachesTheAdSdkAndAnEarlierPermissionAnswersAtOnce)
     EXPECT_FALSE(h.app->Services().LocalHandles.Ads->HasUserConsent());
     EXPECT_EQ(h.app->Services().LocalHandles.Notifications->StoredPermission(), NotificationPermission::Allowed);
 
-    // The permission decided in the first run is kept; the next run asks and is answered
-    // at once, even though a new request would never be answered.
+    // The permission decided in the first run is kept; the next run reads it and goes on at
+    // once without asking again, even though a new request would never be answered.
     h.Stop();
     h.Start([](GameApp& app) { ASSERT_EQ(app.Services().LocalHandles.Set("notifications", "never"), ""); });
     std::vector<std::string> timedOut;
@@ -238,7 +238,7 @@ TEST(Startup, ARefusedConsentReachesTheAdSdkAndAnEarlierPermissionAnswersAtOnce)
         },
         10));
     EXPECT_TRUE(timedOut.empty());
-    EXPECT_EQ(h.app->Services().LocalHandles.Notifications->PermissionRequests(), 1);
+    EXPECT_EQ(h.app->Services().LocalHandles.Notifications->PermissionRequests(), 0);
 }
 
 TEST(Startup, TheMainSceneWalksItsComponentsWithTheContextFirst) {

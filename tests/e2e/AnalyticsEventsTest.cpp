@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "e2e/FlowHarness.h"
+#include "analytics/AnalyticsController.h"
+#include "support/LogCapture.h"
 #include "engine/Json.h"
 #include "packs/PackTestSupport.h"
 #include "persistence/MoneyManager.h"
@@ -184,6 +186,74 @@ TEST_F(AnalyticsEventsTest, DailyBonusAndPackPurchase) {
     EXPECT_EQ(Named(firebase, "spent_coins").size(), 1u);
     EXPECT_EQ(Named(firebase, "earn_coins").size(), 1u);
     EXPECT_TRUE(Named(firebase, "downloaded_packs").empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, StartUpRecordsAndARetentionMarkTwoDaysLater) {
+    Drain();
+    auto first = Metrica();
+    EXPECT_EQ(Named(first, "open_game").size(), 1u);
+    EXPECT_EQ(Named(first, "new_install").size(), 1u);
+    EXPECT_EQ(Named(first, "unique_id_player").size(), 1u);
+    EXPECT_EQ(Named(first, "days_in_game").size(), 1u);
+    EXPECT_TRUE(Named(first, "retention").empty());
+    auto screens = Named(first, "screen_view");
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens[0]["parameters"]["type"], "main");
+    EXPECT_EQ(Named(Firebase(), "new_install").size(), 1u);
+    const DateTime later = DateTime::FromTimeT(std::time(nullptr)) + TimeSpan::FromHours(49);
+    TearDown();
+    h.Restart([later](GameApp& app) { app.Services().Clock.SetNow(later, [] { return 0.0; }); });
+    Drain();
+    auto second = Metrica();
+    EXPECT_EQ(Named(second, "open_game").size(), 2u) << "one a start";
+    EXPECT_EQ(Named(second, "new_install").size(), 1u) << "once a version";
+    auto retention = Named(second, "retention");
+    ASSERT_EQ(retention.size(), 1u);
+    EXPECT_EQ(retention[0]["parameters"]["day"], "1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, ALevelsRewardGoesWithItsCoinMovement) {
+    h.app->Services().Analytics->EnableLogging();
+    glimmo_test::LogCapture log;
+    OpenPack("animals");
+    Script("solve\nwait 3\n");
+    Drain();
+    const auto earn = Named(Metrica(), "earn_coins");
+    ASSERT_FALSE(earn.empty());
+    EXPECT_EQ(earn[0]["parameters"]["itemId"], "levelReward");
+    EXPECT_TRUE(log.Contains(R"("IsSpent":false,"ItemType":"coreGameplay","ItemId":"levelReward"})")) << "its resource record";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, TheCatalogueVersionIsInTheProfileAndItsChangesAreReported) {
+    auto* main = dynamic_cast<MainController*>(h.Context().MainController);
+    ASSERT_NE(main, nullptr);
+    main->PacksManager()->OnCatalogueVersionChanged.Invoke("1.0.0", "1.1.0");
+    main->PacksManager()->OnPackVersionChanged.Invoke("animals", 1, 2);
+    Drain();
+    const auto metrica = Metrica();
+    const auto versions = Named(metrica, "version_packages");
+    ASSERT_EQ(versions.size(), 2u) << "at start and after the change";
+    EXPECT_EQ(versions[1]["value"], "1.1.0");
+    const auto change = Named(metrica, "version_packages_change");
+    ASSERT_EQ(change.size(), 1u);
+    EXPECT_EQ(ParameterNames(change[0]), (std::vector<std::string>{"from", "to"}));
+    EXPECT_EQ(change[0]["parameters"]["to"], "1.1.0");
+    const auto pack = Named(metrica, "version_pack_change");
+    ASSERT_EQ(pack.size(), 1u);
+    EXPECT_EQ(ParameterNames(pack[0]), (std::vector<std::string>{"from", "to", "pack"}));
+    EXPECT_EQ(pack[0]["parameters"]["pack"], "animals");
 }
 
 } // namespace

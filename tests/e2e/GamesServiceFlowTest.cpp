@@ -77,7 +77,7 @@ TEST_F(GamesServiceFlow, AWatchedVideoAndAskingFriendsUnlockTheirAchievements) {
     Play().SignIn();
     h.Seconds(0.5);
     OpenPack("animals");
-    Script("tap Game/Buttons/AskFriends\nwait 1\nback\nwait 1\n");
+    Script("tap Game/Buttons/AskFriends\nwait 1\n"); // the share sheet is the platform's: no dialog
     EXPECT_EQ(Games().Achievements().count("achievement_ask_friends"), 1u);
     // A short video; the scripted viewer closes it early first, then watches it to its end.
     Script("set ads.duration 0.3\nset ads.rewarded available\nset ads.rewarded.result fail\nwait 0.2\ntap Game/Buttons/Video\nwait 2\n");

@@ -28,8 +28,12 @@ TEST_F(SettingsDialogFlow, ShowsVersionsSwitchesSoundAndCopiesThePlayerId) {
     const std::string id = Saves().PlayerUniqueGuid();
     EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/PlayerId/Label"), id);
     h.Tap("Dialogs/SettingDialog/Content/PlayerId");
+    EXPECT_EQ(h.runtime->GetBackend().ClipboardText(), id);
+    h.runtime->GetBackend().SetClipboardText("elsewhere");
     h.Tap("Dialogs/SettingDialog/Content/PlayerId"); // while it animates: nothing
-    EXPECT_EQ(h.Dialogs().CopiedTexts, std::vector<std::string>{id});
+    EXPECT_EQ(h.runtime->GetBackend().ClipboardText(), "elsewhere");
+    h.Seconds(0.5); // typed out: the feedback
+    EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/PlayerId/Label"), h.Context().LocaleString("copied"));
     h.Seconds(3);
     EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/PlayerId/Label"), id);
 

@@ -5,7 +5,7 @@ Everything is made here from SVG written by this script (rendered with rsvg-conv
 pixels computed here (the puzzle piece map, the wiper's dirt pattern), so the art rebuilds
 the same way every time. One palette, rounded shapes and soft shadows throughout.
 
-usage: art.py [OUT_DIR]
+usage: art.py [OUT_DIR] [--rate-only]  (--rate-only: just the rate dialog's stars and faces)
 """
 import base64
 import math
@@ -434,9 +434,63 @@ def hand(out):
                     "-background", "none", "-layers", "merge", "+repage", "-strip", out], check=True)
 
 
+def star(lit, size=96):
+    """A five-point star of the rate dialog: gold when selected, a pale outline otherwise."""
+    c, r_out, r_in = size / 2, size * 0.46, size * 0.2
+    pts = []
+    for i in range(10):
+        r = r_out if i % 2 == 0 else r_in
+        a = -math.pi / 2 + i * math.pi / 5
+        pts.append(f"{c + r * math.cos(a):.2f},{c + 2 + r * math.sin(a):.2f}")
+    fill, stroke = (P["gold"], P["goldDark"]) if lit else (P["cream"], P["grey"])
+    body = (f'<polygon points="{" ".join(pts)}" fill="{fill}" stroke="{stroke}" stroke-width="{size * 0.05:.1f}" '
+            f'stroke-linejoin="round" filter="url(#sh)"/>')
+    return svg(size, size, body, shadow=(2, 2))
+
+
+def rate_face(stars, size=200):
+    """The rate dialog's picture for a star count: 0 asks, 1 is sad, 5 beams."""
+    colors = [P["sky"], P["coral"], P["orange"], P["yellow"], P["mint"], P["gold"]]
+    c = size / 2
+    body = f'<circle cx="{c}" cy="{c}" r="{size * 0.42}" fill="{colors[stars]}" filter="url(#sh)"/>'
+    ex, ey, er = size * 0.15, size * 0.42, size * 0.045
+    if stars == 5:
+        for x in (c - ex, c + ex):  # happy closed eyes
+            body += (f'<path d="M{x - er * 1.6},{ey + er} Q{x},{ey - er * 1.6} {x + er * 1.6},{ey + er}" '
+                     f'fill="none" stroke="{P["navy"]}" stroke-width="{size * 0.035}" stroke-linecap="round"/>')
+    else:
+        for x in (c - ex, c + ex):
+            body += f'<circle cx="{x}" cy="{ey}" r="{er}" fill="{P["navy"]}"/>'
+    my, mw = size * 0.64, size * 0.17
+    if stars == 0:
+        body += (f'<path d="M{c - mw * 0.6},{my} L{c + mw * 0.6},{my}" stroke="{P["navy"]}" '
+                 f'stroke-width="{size * 0.035}" stroke-linecap="round"/>')
+        body += (f'<text x="{size * 0.8}" y="{size * 0.3}" font-family="DejaVu Sans" font-weight="bold" '
+                 f'font-size="{size * 0.28}" fill="{P["navy"]}" text-anchor="middle">?</text>')
+    elif stars == 5:
+        body += (f'<path d="M{c - mw},{my - size * 0.04} Q{c},{my + size * 0.2} {c + mw},{my - size * 0.04} Z" '
+                 f'fill="{P["navy"]}" stroke="{P["navy"]}" stroke-width="{size * 0.02}" stroke-linejoin="round"/>')
+    else:
+        bend = {1: -0.12, 2: -0.06, 3: 0.0, 4: 0.09}[stars] * size
+        body += (f'<path d="M{c - mw},{my} Q{c},{my + bend * 2} {c + mw},{my}" fill="none" stroke="{P["navy"]}" '
+                 f'stroke-width="{size * 0.035}" stroke-linecap="round"/>')
+    return svg(size, size, body, shadow=(3, 4))
+
+
+def write_rate(out):
+    render(star(True), os.path.join(out, "star_on.png"))
+    render(star(False), os.path.join(out, "star_off.png"))
+    for n in range(6):
+        render(rate_face(n), os.path.join(out, f"rate_{n}.png"))
+
+
 def main(argv):
-    out = argv[0] if argv else os.path.join(ROOT, "content", "art")
+    args = [a for a in argv if not a.startswith("--")]
+    out = args[0] if args else os.path.join(ROOT, "content", "art")
     os.makedirs(out, exist_ok=True)
+    write_rate(out)
+    if "--rate-only" in argv:
+        return 0
     covers = {
         "Clicks": cover_clicks(), "LimitedErasure": cover_limited(), "Vacuum": cover_vacuum(),
         "Cars": cover_cars(), "Grid": cover_grid(), "Cleaner": cover_cleaner(), "Puck": cover_puck(),

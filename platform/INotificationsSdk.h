@@ -18,13 +18,17 @@ struct ScheduledNotification {
     std::string Text;
     double FireInSeconds = 0; // from the moment it is sent
     std::string IntentData;   // handed back when the player opens the app through it
+    std::string SmallIcon;    // resource names of the icons
+    std::string LargeIcon;
+    bool BigText = false;     // the expandable big-text style
+    float Color[4] = {0, 0, 0, 0}; // accent colour, red green blue alpha in 0..1
 };
 
 enum class NotificationPermission { Undecided, Allowed, Denied };
 
-class INotificationService {
+class INotificationsSdk {
 public:
-    virtual ~INotificationService() = default;
+    virtual ~INotificationsSdk() = default;
     virtual void RegisterChannel(const NotificationChannel& channel) = 0;
     virtual void Send(const ScheduledNotification& notification) = 0;
     virtual void CancelAll() = 0;
