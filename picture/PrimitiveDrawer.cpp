@@ -276,18 +276,10 @@ void StampRows(PixelBuffer& buf, const uint8_t* rows, size_t stride, int jBase, 
     int touchedLo = INT_MAX, touchedHi = -1;
     uint8_t offArrayDirt = 0;
     bool anyOffArray = false;
-    constexpr int Ahead = 8; // rows fetched ahead: each row of a stamp lies on its own page
     for (int i = 0; i < s; ++i) {
         // Pixel t of the row's run (linear index low + t) takes the dirt of line jFrom + t.
         const uint8_t* dirt = rows + static_cast<size_t>(i) * stride + (jFrom - jBase);
         const int64_t low = jFrom + colOffset + (rowShift + i) * w;
-#if defined(__SSE2__)
-        if (i + Ahead < s) {
-            _mm_prefetch(reinterpret_cast<const char*>(dirt + Ahead * stride), _MM_HINT_T0);
-            const int64_t ahead = low + Ahead * w;
-            if (ahead >= 0 && ahead < n) _mm_prefetch(reinterpret_cast<const char*>(rgba + ahead * 4), _MM_HINT_T0);
-        }
-#endif
         const int64_t tIn = std::clamp<int64_t>(-low, 0, count), tOut = std::clamp<int64_t>(n - low, tIn, count);
         if (tIn > 0 || tOut < count) {
             anyOffArray = true;
