@@ -115,4 +115,19 @@ TEST_F(ContentAnswers, TheRulesNameEachBreachTheGridShows) {
     EXPECT_EQ(problems[0], "level 1 (kite): 'es' answer \"Cometa\" is also the answer of level 0");
 }
 
+// review.js and the build check words.json with copies of the grid's tables before any pack
+// is written: the copies must be the game's.
+TEST(ContentAnswersTools, TheContentToolsHoldTheGridsTables) {
+    const auto script = engine::Files::ReadFile(engine::Files::JoinPath(GLIMMO_SOURCE_DIR, "tools/content/lib/answers.js"));
+    ASSERT_TRUE(script);
+    for (const auto& code : Languages) {
+        const std::string line = "  " + code + ": '" + Utf8Text::Encode(CharConstants::GetLanguageChars(code)) + "',";
+        EXPECT_NE(script->find(line), std::string::npos) << "the " << code << " letter table differs";
+    }
+    const LetterSet tiles;
+    for (int letters = 1; letters <= 20; ++letters) ASSERT_EQ(tiles.TileCount(letters), 19) << letters;
+    EXPECT_NE(script->find("const GRID_TILES = 19;"), std::string::npos);
+    EXPECT_NE(script->find("const MIN_DECOYS = " + std::to_string(PackAnswerRules::MinDecoys) + ";"), std::string::npos);
+}
+
 } // namespace
