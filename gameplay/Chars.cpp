@@ -12,6 +12,7 @@
 #include "gameplay/CharacterJacketController.h"
 #include "gameplay/CollectionExtension.h"
 #include "gameplay/LetterContext.h"
+#include "gameplay/PackAnswerRules.h"
 #include "gameplay/StringHash.h"
 #include "gameplay/TrashCharsController.h"
 #include "model/Setting.h"
@@ -58,18 +59,16 @@ void Chars::SetWord(std::string_view word, const std::string& id, bool tutorial)
     if (!_bottomJacketControllers.empty() || IsShuffling()) Clear();
     _grid->SetEnabled(true);
     _originalWord = Utf8Text::ToUpper(word);
-    _word.clear();
-    for (char32_t c : _originalWord)
-        if (Utf8Text::IsLetter(c)) _word.push_back(c);
+    _word = PackAnswerRules::GridLetters(word);
 
     const int letters = static_cast<int>(_word.size());
-    const int tileCount = LetterSet.TileCount(letters);
+    const int decoys = PackAnswerRules::Decoys(letters, LetterSet);
     std::u32string list = _word;
-    if (!tutorial && tileCount - letters > 0) {
+    if (!tutorial && decoys > 0) {
         const int level = _currentLevelPack ? _currentLevelPack(id) : 0;
         const std::string language = _currentLanguage ? _currentLanguage() : std::string("en");
         const int32_t seed = StringHash::LevelSeed(id, level);
-        list += _trashChars->CurrentCharGetter().GetChars(tileCount - letters, seed, language);
+        list += _trashChars->CurrentCharGetter().GetChars(decoys, seed, language);
     }
     _drawn = list;
     CollectionExtension::Shuffle(list, *_shuffleRandom);

@@ -102,6 +102,30 @@ TEST(PackValidateTest, EachFaultIsReportedOnItsOwnLine) {
     }
 }
 
+// The game plays a pack whose answers break the grid's rules, so only --answers holds a pack
+// to them: each breach on its own line, naming the level.
+TEST(PackValidateTest, AnswersFlagAddsTheAnswerRules) {
+    glimmo_test::TempDir dir;
+    const std::string taxi = "\"ru\":\"такси\",\"en\":\"taxi\",\"pt\":\"táxi\",\"de\":\"Taxi\",\"es\":\"taxi\",\"fr\":\"taxi\",\"it\":\"taxi\"";
+    const std::string longDe = "\"ru\":\"тарелка\",\"en\":\"saucer\",\"pt\":\"disco\",\"de\":\"fliegende Untertasse\",\"es\":\"platillo\",\"fr\":\"soucoupe\",\"it\":\"disco\"";
+    const std::string levels = "{\"levels\":[" + Level("cat", AllWords) + "," + Level("dog", AllWords) + "," + Level("taxi", taxi) + "," +
+                               Level("saucer", longDe) + "]}";
+    const std::string zip = WriteZip(dir, "road.zip", {{"levels.json", levels}, {"cat.jpg", TinyPng()}, {"dog.jpg", TinyPng()},
+                                                       {"taxi.jpg", TinyPng()}, {"saucer.jpg", TinyPng()}});
+    std::string out;
+    EXPECT_EQ(Validate(zip, &out), 0) << out;
+    out.clear();
+    EXPECT_EQ(RunDev("pack validate --answers \"" + zip + "\"", &out), 1) << out;
+    for (const char* line : {"level 1 (dog): 'ru' answer \"кот\" is also the answer of level 0",
+                             "level 1 (dog): 'it' answer \"gatto\" is also the answer of level 0",
+                             "level 2 (taxi): 'it' answer \"taxi\": letter(s) X not in the 'it' letter table",
+                             "level 3 (saucer): 'de' answer \"fliegende Untertasse\": 19 letters leave 0 decoy(s)",
+                             "9 problem(s)"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    out.clear();
+    EXPECT_EQ(RunDev("pack validate --answers", &out), 2) << out;
+}
+
 TEST(PackValidateTest, UnreadableTargetsAndBadUsageFail) {
     glimmo_test::TempDir dir;
     ASSERT_TRUE(Files::WriteFileAtomic(dir.Path("broken.zip"), "PK not really"));

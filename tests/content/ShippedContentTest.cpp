@@ -1,13 +1,18 @@
-// Loads everything the game ships in content/ through the engine and the game's own readers:
-// every pack (validated by glimmo-dev, unpacked, every level in every language, every
-// picture decoded), the catalogues and configuration texts, the art, icons, sounds and fonts.
+// Loads everything the game ships in content/ and the content server serves from server/
+// through the engine and the game's own readers: every pack (validated by glimmo-dev with the
+// answer rules, unpacked, every level in every language, every picture decoded), the
+// catalogues with their archive checksums and the configuration texts, the art, icons,
+// sounds and fonts.
+#include "ContentPacks.h"
 #include "engine/Files.h"
 #include "engine/ImageCodec.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Sha256.h"
 #include "engine/TempDir.h"
 #include "engine/ZipArchive.h"
 #include "model/LoadLevelsJson.h"
+#include "packs/CatalogueVersion.h"
 #include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +32,6 @@ namespace {
 
 const std::string Content = GLIMMO_CONTENT_DIR;
 const std::vector<std::string> Languages = {"ru", "en", "pt", "de", "es", "fr", "it"};
-const std::vector<std::string> BuiltInPacks = {"tutorialPack", "animals", "food"};
 const std::vector<std::string> Modes = {"Clicks", "LimitedErasure", "Vacuum", "Cars", "Grid", "Cleaner", "Puzzle", "Puck"};
 constexpr int CoverSize = 512;
 
@@ -61,20 +65,23 @@ bool HasTransparency(const engine::ImageRgba& image) {
     return false;
 }
 
-TEST(ShippedContentTest, EveryBuiltInPackPassesTheValidator) {
-    std::string command = std::string("\"") + GLIMMO_DEV_BINARY + "\" pack validate";
-    for (const auto& id : BuiltInPacks) command += " \"" + ContentPath(id) + "\"";
+TEST(ShippedContentTest, EveryPackPassesTheValidatorWithTheAnswerRules) {
+    std::string command = std::string("\"") + GLIMMO_DEV_BINARY + "\" pack validate --answers";
+    for (const auto& pack : content_test::AllContentPacks()) command += " \"" + pack.Path + "\"";
     std::string out;
     EXPECT_EQ(RunCommand(command, &out), 0) << out;
 }
 
 TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
-    std::map<std::string, int> minimum = {{"tutorialPack", 5}, {"animals", 50}, {"food", 50}};
-    for (const auto& id : BuiltInPacks) {
+    const std::map<std::string, int> minimum = {{"tutorialPack", 5}, {"animals", 50}, {"food", 50}};
+    const auto packs = content_test::AllContentPacks();
+    EXPECT_GE(packs.size(), 11u); // 3 built in, 5 more on the server, 3 event packs
+    for (const auto& pack : packs) {
+        const std::string& id = pack.Id;
         SCOPED_TRACE(id);
         glimmo_test::TempDir data;
         std::string error;
-        auto zip = engine::ZipArchive::OpenFile(ContentPath(id), &error);
+        auto zip = engine::ZipArchive::OpenFile(pack.Path, &error);
         ASSERT_TRUE(zip) << error;
         ASSERT_TRUE(zip->ExtractAll(Files::JoinPath(data.Path(), id), &error)) << error;
 
@@ -83,7 +90,10 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
         LoadLevelsJson levels(id, [&] { return language; });
         Files::SetDataDir("");
         ASSERT_TRUE(levels.IsLoaded()) << levels.Error();
-        EXPECT_GE(levels.Count(), minimum[id]);
+        if (pack.Event) {
+            EXPECT_EQ(levels.Count(), 101);
+        }
+        EXPECT_GE(levels.Count(), minimum.count(id) ? minimum.at(id) : 20);
         EXPECT_LE(levels.Count(), 101);
 
         std::vector<std::string> lines;
@@ -107,6 +117,56 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
             EXPECT_EQ(image.Height, 1024) << name;
         }
     }
+}
+
+// The server's catalogue lists archives that are there, each with its own checksum, the
+// built-in packs as the very files the game ships; it is newer than the built-in catalogue,
+// with no pack version below the built-in one; both event configurations list the same
+// served event packs.
+TEST(ShippedContentTest, ServerCatalogueListsItsArchivesWithTheirChecksums) {
+    const std::string server = content_test::ServerDir();
+    auto read = [](const std::string& path) {
+        auto text = Files::ReadFile(path);
+        EXPECT_TRUE(text) << path;
+        auto json = text ? engine::ParseJson(*text) : std::nullopt;
+        EXPECT_TRUE(json) << path;
+        return json.value_or(engine::Json());
+    };
+    const engine::Json served = read(Files::JoinPath(server, "config.json"));
+    const engine::Json builtIn = read(ContentPath("config"));
+    const auto servedVersion = CatalogueVersion::Parse(engine::GetString(served, "version"));
+    const auto builtInVersion = CatalogueVersion::Parse(engine::GetString(builtIn, "version"));
+    ASSERT_TRUE(servedVersion && builtInVersion);
+    EXPECT_GT(*servedVersion, *builtInVersion);
+
+    std::map<std::string, int64_t> builtInVersions;
+    for (const auto& pack : *engine::FindMember(builtIn, "packs"))
+        builtInVersions[engine::GetString(pack, "id")] = engine::GetInt(pack, "version");
+    const engine::Json* packs = engine::FindMember(served, "packs");
+    ASSERT_TRUE(packs && packs->is_array());
+    for (const auto& pack : *packs) {
+        const std::string id = engine::GetString(pack, "id");
+        SCOPED_TRACE(id);
+        const std::string archive = Files::JoinPath(server, "packs/" + id + ".zip");
+        if (builtInVersions.count(id)) {
+            EXPECT_GE(engine::GetInt(pack, "version"), builtInVersions[id]);
+        }
+        if (engine::GetString(pack, "url_zip").rfind("file/", 0) == 0) {
+            EXPECT_EQ(engine::Sha256::FileHex(archive).value_or("missing"), engine::Sha256::FileHex(ContentPath(id)))
+                << "a stale copy of a built-in pack";
+            continue;
+        }
+        const std::string url = engine::GetString(pack, "url_zip");
+        EXPECT_EQ(url.substr(url.rfind('/') + 1), id + ".zip");
+        EXPECT_EQ(engine::GetString(pack, "sha256"), engine::Sha256::FileHex(archive).value_or("missing"));
+    }
+
+    const engine::Json events = read(Files::JoinPath(server, "eventConfig.json"));
+    ASSERT_TRUE(events.is_array() && !events.empty());
+    EXPECT_EQ(events, read(ContentPath("eventConfig.json")));
+    for (const auto& e : events)
+        EXPECT_TRUE(Files::Exists(Files::JoinPath(server, "events/" + engine::GetString(e, "name") + ".zip")))
+            << engine::GetString(e, "name");
 }
 
 TEST(ShippedContentTest, CataloguesListPacksThatExist) {

@@ -11,6 +11,7 @@
 const fs = require('fs');
 const path = require('path');
 const { loadTable, LANGUAGES } = require('./lib/words');
+const { checkPack } = require('./lib/answers');
 const { renderPicture } = require('./lib/pictures');
 const { run, pool } = require('./lib/run');
 const packsLib = require('./lib/packs');
@@ -63,17 +64,19 @@ function findDevBinary(explicit) {
   return candidates.find((c) => fs.existsSync(c)) || null;
 }
 
-// Every pack written goes through the game's own validator; without the program the same
-// rules are checked here, and the build says so.
+// Every pack written goes through the game's own validator, with the answer rules
+// (--answers: letters in the game's letter tables, enough decoys, no answer twice); without
+// the program the pack rules are checked here, the answer rules were checked on words.json,
+// and the build says so.
 async function validate(files, devBinary) {
   let failed = 0;
   for (const f of files) {
     if (devBinary) {
       try {
-        await run(devBinary, ['pack', 'validate', f]);
+        await run(devBinary, ['pack', 'validate', '--answers', f]);
       } catch (e) {
         failed++;
-        console.error(e.message);
+        console.error((e.stdout || '').trim() || e.message);
       }
     } else {
       const problems = await config.validateZipInNode(f);
@@ -138,6 +141,11 @@ async function buildServer(packs, args) {
     console.log(`server pack ${p.id}`);
   }
   packsLib.EVENT_PACKS.forEach((ev, i) => { ev.levels = packsLib.eventLevels(ev, packs, i); });
+  const shared = packsLib.EVENT_PACKS.flatMap((ev) => checkPack(ev.id, ev.levels, LANGUAGES));
+  if (shared.length) {
+    for (const p of shared) console.error(p);
+    throw new Error(`${shared.length} answer(s) shared by two pictures of an event pack`);
+  }
   for (const ev of packsLib.EVENT_PACKS) {
     written.push(await writePack(ev.id, ev.levels, packsLib.PALETTES[ev.id], path.join(dir, 'events', `${ev.id}.zip`)));
     console.log(`server event pack ${ev.id}: ${ev.levels.length} levels`);

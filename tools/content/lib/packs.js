@@ -79,22 +79,24 @@ const TEXTS = {
 
 // Catalogue entries: type (0 Free, 1 New, 2 Sale, 3 Popular, 4 Paid), price in coins, and
 // whether the pack ships inside the game ("file/<id>") or comes from the content server.
+// A pack whose levels change keeps its level order and count and gets a higher version (and
+// the catalogues a new version in config.js), so players who have it fetch it again.
 const CATALOGUE = [
-  { id: 'animals', type: 0, price: 0, builtIn: true, version: 1 },
-  { id: 'food', type: 0, price: 0, builtIn: true, version: 1 },
-  { id: 'transport', type: 0, price: 0, version: 1 },
-  { id: 'nature', type: 2, price: 150, version: 1 },
-  { id: 'home', type: 3, price: 250, version: 1 },
+  { id: 'animals', type: 0, price: 0, builtIn: true, version: 2 },
+  { id: 'food', type: 0, price: 0, builtIn: true, version: 2 },
+  { id: 'transport', type: 0, price: 0, version: 2 },
+  { id: 'nature', type: 2, price: 150, version: 2 },
+  { id: 'home', type: 3, price: 250, version: 2 },
   { id: 'things', type: 4, price: 300, version: 1 },
   // Listed only by the server's newer catalogue: shows how a catalogue update adds a pack.
-  { id: 'sport', type: 1, price: 200, version: 1, serverOnly: true },
+  { id: 'sport', type: 1, price: 200, version: 2, serverOnly: true },
 ];
 
 // Event packs of 101 levels each, drawn from the curated packs (pictures and words reused).
 const EVENT_PACKS = [
-  { id: 'event_wild', from: ['animals', 'nature'], version: 1 },
-  { id: 'event_tasty', from: ['food', 'home', 'tutorialPack'], version: 1 },
-  { id: 'event_travel', from: ['transport', 'sport', 'things', 'nature'], version: 1 },
+  { id: 'event_wild', from: ['animals', 'nature'], version: 2 },
+  { id: 'event_tasty', from: ['food', 'home', 'tutorialPack'], version: 2 },
+  { id: 'event_travel', from: ['transport', 'sport', 'things', 'nature'], version: 2 },
 ];
 const EVENT_LEVELS = 101;
 

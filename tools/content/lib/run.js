@@ -9,6 +9,7 @@ function run(cmd, args, options = {}) {
     execFile(cmd, args, { maxBuffer: 64 << 20, ...options }, (err, stdout, stderr) => {
       if (err) {
         err.message = `${cmd} ${args.join(' ')}\n${stderr || err.message}`;
+        err.stdout = stdout; // a validator's report, for instance
         reject(err);
       } else resolve(stdout);
     });

@@ -1,8 +1,10 @@
 'use strict';
 // Merges the curated table (words.json) with CLDR's short emoji names and checks that every
-// answer is one the game can lay out: letters, blanks and hyphens only, short enough lines.
+// answer is one the game can lay out (letters, blanks and hyphens only, short enough lines)
+// and keeps the answer rules (lib/answers.js).
 const fs = require('fs');
 const path = require('path');
+const answers = require('./answers');
 
 const LANGUAGES = ['ru', 'en', 'pt', 'de', 'es', 'fr', 'it'];
 // An answer longer than this with a blank or hyphen is split over two lines by the game.
@@ -99,13 +101,14 @@ function loadTable(tablePath) {
         words[lang] = override || cldr;
         sources[lang] = override ? (override === cldr ? 'cldr' : 'override') : 'cldr';
         if (!words[lang]) { problems.push(`${where}: no ${lang} word`); continue; }
-        for (const p of checkWord(words[lang])) problems.push(`${where}: ${lang} "${words[lang]}": ${p}`);
+        for (const p of [...checkWord(words[lang]), ...answers.checkAnswer(lang, words[lang])]) problems.push(`${where}: ${lang} "${words[lang]}": ${p}`);
       }
       for (const lang of Object.keys(entry.w || {})) {
         if (!LANGUAGES.includes(lang)) problems.push(`${where}: unknown language ${lang}`);
       }
       return { code: entry.e, name: entry.n, words, sources };
     });
+    problems.push(...answers.checkPack(packId, packs[packId], LANGUAGES));
   }
   return { packs, problems };
 }
