@@ -257,3 +257,20 @@ TEST_F(AnalyticsEventsTest, TheCatalogueVersionIsInTheProfileAndItsChangesAreRep
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, TimeSpentMarksComeAfterTheirWaitsAddUp) {
+    ASSERT_TRUE(h.RunUntil([this] { return !Named(Metrica(), "time_spent_1").empty(); }, 70))
+        << "a minute into the run";
+    Drain();
+    EXPECT_EQ(Named(Firebase(), "time_spent_1").size(), 1u);
+    h.Seconds(230);
+    Drain();
+    EXPECT_TRUE(Named(Metrica(), "time_spent_4").empty()) << "the next wait is 240 s";
+    h.Seconds(15);
+    Drain();
+    EXPECT_EQ(Named(Metrica(), "time_spent_4").size(), 1u);
+}
+
+} // namespace
