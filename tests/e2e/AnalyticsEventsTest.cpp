@@ -274,3 +274,19 @@ TEST_F(AnalyticsEventsTest, TimeSpentMarksComeAfterTheirWaitsAddUp) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, OpeningAPacksProgressPanelIsAScreenView) {
+    OpenPack("animals");
+    Drain();
+    std::vector<engine::Json> progress;
+    for (const auto& line : Named(Metrica(), "screen_view"))
+        if (line["parameters"]["type"] == "progress") progress.push_back(line);
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(ParameterNames(progress[0]), (std::vector<std::string>{"type", "pack", "isEvent"}));
+    EXPECT_EQ(progress[0]["parameters"]["pack"], "animals");
+    EXPECT_EQ(progress[0]["parameters"]["isEvent"], "false");
+}
+
+} // namespace
