@@ -43,3 +43,27 @@ void AnalyticHelper::StartUpCheck() {
     analytics->TrackProfile(AnalyticEventPlayer(AnalyticKeys::DaysInGame, AnalyticKeys::AppMetrica, days,
                                                 AnalyticEventPlayer::AttributeType::Number));
 }
+
+std::string AnalyticHelper::TimeSpentKey(float p) const {
+    const int whole = static_cast<int>(p);
+    const std::string value = std::to_string(divider > 0 ? whole / divider : whole);
+    std::string key = timeSpentTemp;
+    const size_t at = key.find("{0}");
+    if (at != std::string::npos) key.replace(at, 3, value);
+    return key;
+}
+
+namespace {
+engine::Routine SendTimeSpent(IAnalyticsManager* records, std::vector<float> waits, std::vector<std::string> keys) {
+    for (size_t i = 0; i < waits.size(); ++i) {
+        co_await engine::WaitSeconds(waits[i]);
+        records->TrackEvent(AnalyticEventContainer(keys[i], AnalyticKeys::AllServices));
+    }
+}
+} // namespace
+
+engine::Routine AnalyticHelper::TimeSpent() const {
+    std::vector<std::string> keys;
+    for (float p : timeSpentPoints) keys.push_back(TimeSpentKey(p));
+    return SendTimeSpent(_deps.Analytics, timeSpentPoints, std::move(keys));
+}

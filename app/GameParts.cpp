@@ -15,6 +15,7 @@
 #include "economy/PurchasesController.h"
 #include "economy/RatePrompt.h"
 #include "engine/Node.h"
+#include "engine/RoutineScheduler.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameScreenBuilder.h"
 #include "gameplay/HintController.h"
@@ -62,7 +63,9 @@ public:
         deps.MoneyStart = context->Setting ? context->Setting->moneyStart : 0;
         ManagerSingletons* ctx = context;
         deps.SendDeviceId = [ctx] { ctx->Analytics()->SendDeviceId(*ctx->SaveManager()); };
-        AnalyticHelper(std::move(deps)).StartUpCheck();
+        AnalyticHelper helper(std::move(deps));
+        helper.StartUpCheck();
+        _timeSpent = engine::StartRoutine(GetNode(), helper.TimeSpent());
         IAnalyticsManager* records = &context->Analytics()->Analytics();
         // The main screen shows at start, and again whenever the player comes back to it.
         records->TrackEvent(EventAnalyticScreenView(EventAnalyticScreenView::Main));
@@ -83,6 +86,7 @@ public:
 private:
     bool _done = false;
     engine::Subscriptions _subscriptions;
+    engine::RoutineHandle _timeSpent;
 };
 
 GamePart StartAnalytics() {

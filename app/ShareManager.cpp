@@ -1,5 +1,7 @@
 #include "app/ShareManager.h"
 
+#include <algorithm>
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -46,6 +48,8 @@ void ShareManager::AskFriends() {
     ScreenshotController& shot = screenshotController;
     shot.canvasSize = _context->Runtime().CanvasSize();
     shot.background = _context->Ui().Color(ColorsPaletteController::Background);
+    // As sharp as the screen shows it, and never below one pixel per canvas unit.
+    shot.pixelsPerUnit = std::max(1.f, _context->Runtime().Scale());
     shot.Screenshot([this](std::optional<engine::ImageRgba> image) { Share(image); });
 }
 

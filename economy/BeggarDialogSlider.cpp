@@ -95,7 +95,7 @@ void BeggarDialogSlider::Init(std::function<void()> completeCallback, std::funct
     engine::Node* body = content.Find("Body");
     body->SetActive(true);
     body->Place({0.5f, 1}, {0, -y}, {Inner, 120}, {0.5f, 1});
-    view.message->SetBestFit(true);
+    view.message->SetBestFit(true, 24);
     y += 120 + 20;
     engine::Node* stars = content.FindChild("Stars");
     stars->SetAnchoredPosition({0, -y});

@@ -8,6 +8,7 @@
 #include "analytics/EventAnalyticPackBuyFinish.h"
 #include "analytics/EventAnalyticPackBuyStart.h"
 #include "analytics/EventAnalyticResourceCoins.h"
+#include "analytics/EventAnalyticScreenView.h"
 #include "analytics/EventAnalyticSpentCoins.h"
 #include "config/AppSettings.h"
 #include "config/RemoteConfig.h"
@@ -397,8 +398,11 @@ void MainController::OnClickPackPurchased(Pack& pack, bool isSecondTime) {
         if (!opened) {
             if (context.Sounds) context.Sounds->BackOnClick();
             BackProgress();
-        } else if (context.Sounds) {
-            context.Sounds->PackInOnClick();
+        } else {
+            if (context.Sounds) context.Sounds->PackInOnClick();
+            if (AnalyticsController* analytics = context.Analytics())
+                analytics->Analytics().TrackEvent(EventAnalyticScreenView(
+                    EventAnalyticScreenView::Progress, found->Id(), _weekly && _weekly.get() == found.get()));
         }
     });
 }

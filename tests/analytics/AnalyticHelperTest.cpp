@@ -99,3 +99,17 @@ TEST_F(StartUp, AnUpdateIsANewInstallButRepeatsNoRetentionMark) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnalyticHelper, TimeSpentKeysFollowTheWaitsAndTheDivider) {
+    AnalyticHelper helper({});
+    EXPECT_EQ(helper.TimeSpentKey(60), "time_spent_1");
+    EXPECT_EQ(helper.TimeSpentKey(1800), "time_spent_30");
+    EXPECT_EQ(helper.TimeSpentKey(119.9f), "time_spent_1") << "whole seconds, integer division";
+    helper.divider = 0; // no division rather than a crash
+    helper.timeSpentTemp = "spent_{0}s";
+    EXPECT_EQ(helper.TimeSpentKey(90), "spent_90s");
+}
+
+} // namespace

@@ -257,3 +257,36 @@ TEST_F(AnalyticsEventsTest, TheCatalogueVersionIsInTheProfileAndItsChangesAreRep
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, TimeSpentMarksComeAfterTheirWaitsAddUp) {
+    ASSERT_TRUE(h.RunUntil([this] { return !Named(Metrica(), "time_spent_1").empty(); }, 70))
+        << "a minute into the run";
+    Drain();
+    EXPECT_EQ(Named(Firebase(), "time_spent_1").size(), 1u);
+    h.Seconds(230);
+    Drain();
+    EXPECT_TRUE(Named(Metrica(), "time_spent_4").empty()) << "the next wait is 240 s";
+    h.Seconds(15);
+    Drain();
+    EXPECT_EQ(Named(Metrica(), "time_spent_4").size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyticsEventsTest, OpeningAPacksProgressPanelIsAScreenView) {
+    OpenPack("animals");
+    Drain();
+    std::vector<engine::Json> progress;
+    for (const auto& line : Named(Metrica(), "screen_view"))
+        if (line["parameters"]["type"] == "progress") progress.push_back(line);
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(ParameterNames(progress[0]), (std::vector<std::string>{"type", "pack", "isEvent"}));
+    EXPECT_EQ(progress[0]["parameters"]["pack"], "animals");
+    EXPECT_EQ(progress[0]["parameters"]["isEvent"], "false");
+}
+
+} // namespace

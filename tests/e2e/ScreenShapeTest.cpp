@@ -40,6 +40,7 @@ const Stop Session[] = {
     {"settings dialog", "tap Game/Header/BackAndPack/Back\nwait 1\ntap Main/Header/TitleAndSetting/Settings\nwait 1\n"},
     {"language dialog", "tap Dialogs/SettingDialog/Content/Language\nwait 1\n"},
     {"credits dialog", "back\nwait 0.8\ntap Dialogs/SettingDialog/Content/Credits\nwait 1\n"},
+    {"rate dialog", "back\nwait 0.8\ntap Dialogs/SettingDialog/Content/Rate\nwait 1\ntap Dialogs/BeggarDialog/Content/Stars/Star2\nwait 0.5\n"},
     {"purchase dialog", "back\nwait 0.8\nback\nwait 0.8\ntap Main/Grid/Content/Card0/Face\nwait 1\n"},
 };
 

@@ -232,3 +232,17 @@ TEST(MailRateFeedback, SubjectsForEveryRating) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RatePrompt, RemoteThresholdsThatMakeNoSenseAreTakenAtTheirNearestSoundValue) {
+    rules.LevelCount = 0; // would ask with no level solved at all
+    rules.HoursDelay = -5; // would put the next ask in the past
+    EXPECT_FALSE(service->CanShowBeggar()) << "at least one solved level";
+    SolveAt(steady + 1);
+    EXPECT_TRUE(service->CanShowBeggar());
+    service->RejectBeggar();
+    EXPECT_EQ(save->DateStartBeggar(), now) << "no negative delay";
+}
+
+} // namespace
