@@ -115,6 +115,10 @@ bool GameApp::Start(std::string* error) {
     _services.Setting.LoadContentTexts(engine::Files::ResourcesDir());
     _services.Setting.urlDefaultConfig = _services.Settings.ContentServerUrl + "config.json";
     if (!_services.Settings.StoreUrl.empty()) _services.Setting.urlPlayMarket = _services.Settings.StoreUrl;
+    // The privacy texts' addresses come from the settings file, for the start-up notice and the
+    // settings dialog's links alike.
+    _services.Setting.urlPrivacyPolicy = _services.Settings.PrivacyPolicyUrl;
+    _services.Setting.urlTerms = _services.Settings.TermsUrl;
     // The weekly event never draws plain taps: its week is played in one of the livelier modes.
     _services.Setting.gameSettings.turnedOffInEvent = {GameModeController::GameMode::Clicks};
 

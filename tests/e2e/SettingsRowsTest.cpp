@@ -20,6 +20,10 @@ protected:
 };
 
 TEST_F(SettingsRows, VersionLinksRateAndTheCopiedIdInEnglishAndRussian) {
+    // The links' addresses are the settings file's.
+    h.options.Settings.PrivacyPolicyUrl = "https://texts.example/privacy.html";
+    h.options.Settings.TermsUrl = "https://texts.example/terms.html";
+    StartGame();
     OpenSettings();
     EXPECT_EQ(h.TextAt("Dialogs/SettingDialog/Content/Body"),
               SettingsDialog::VersionText(GLIMMO_VERSION, h.Context().MainController->CatalogueVersion()));
@@ -30,8 +34,8 @@ TEST_F(SettingsRows, VersionLinksRateAndTheCopiedIdInEnglishAndRussian) {
     h.Tap("Dialogs/SettingDialog/Content/Links/Terms");
     auto opened = LocalUrlOpener::ReadFile(h.Data(LocalUrlOpener::FileName));
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].Address, h.app->Services().Setting.urlPrivacyPolicy);
-    EXPECT_EQ(opened[1].Address, h.app->Services().Setting.urlTerms);
+    EXPECT_EQ(opened[0].Address, "https://texts.example/privacy.html");
+    EXPECT_EQ(opened[1].Address, "https://texts.example/terms.html");
 
     h.Tap("Dialogs/SettingDialog/Content/PlayerId");
     h.Seconds(0.5);
