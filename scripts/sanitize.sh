@@ -7,7 +7,7 @@
 #          the seeds stay as they are)
 # With no argument it does both. Prints one summary line per part and how long it took.
 #   GLIMMO_JOBS (default nproc), GLIMMO_FUZZ_SECONDS (default 10 per target),
-#   GLIMMO_SANITIZE_DIR (build/sanitize), GLIMMO_FUZZ_DIR (build/fuzz)
+#   GLIMMO_FUZZ_PARALLEL (4), GLIMMO_SANITIZE_DIR (build/sanitize), GLIMMO_FUZZ_DIR (build/fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -17,6 +17,8 @@ JOBS=${GLIMMO_JOBS:-$(nproc)}
 SAN_DIR=${GLIMMO_SANITIZE_DIR:-build/sanitize}
 FUZZ_DIR=${GLIMMO_FUZZ_DIR:-build/fuzz}
 FUZZ_SECONDS=${GLIMMO_FUZZ_SECONDS:-10}
+# Fuzz targets side by side (each may take up to 2 GiB).
+FUZZ_PARALLEL=${GLIMMO_FUZZ_PARALLEL:-4}
 
 # Every finding stops the process with a failing exit code. Leak reports of outside libraries
 # that the game cannot free are listed, one by one with the reason, in scripts/lsan.supp.
@@ -69,10 +71,11 @@ fuzz() {
         mkdir -p "$scratch/$name"
         local out="$scratch/$name.log"
         ran=$((ran + 1))
-        # One process per target, the targets side by side up to JOBS at a time.
+        # One process per target, FUZZ_PARALLEL at a time; a fixed seed, so that a finding shows
+        # again on the next run.
         (cd "$scratch" && "$ROOT/$FUZZ_DIR/fuzz/$name" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 \
-            -timeout=25 -print_final_stats=1 "$scratch/$name" "$ROOT/$seeds" > "$out" 2>&1; echo $? > "$out.rc") &
-        while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
+            -timeout=25 -seed=1 -print_final_stats=1 "$scratch/$name" "$ROOT/$seeds" > "$out" 2>&1; echo $? > "$out.rc") &
+        while [ "$(jobs -rp | wc -l)" -ge "$FUZZ_PARALLEL" ]; do wait -n || true; done
     done
     wait || true
     for source in fuzz/*Fuzz.cpp; do
