@@ -13,6 +13,7 @@
 #include "economy/StorePurchaseSheet.h"
 #include "engine/Audio.h"
 #include "engine/Files.h"
+#include "engine/FolderLock.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -24,6 +25,7 @@
 #include "engine/Texture.h"
 #include "events/WeeklyEventPart.h"
 #include "gameplay/GameController.h"
+#include "packs/DataFolderCleanup.h"
 #include "persistence/SaveManager.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
 #include "platform/local/LocalAdsService.h"
@@ -104,6 +106,19 @@ bool GameApp::Start(std::string* error) {
         if (error) *error = "cannot create the data folder " + data;
         return false;
     }
+    // One run per data folder: a second one would write its own coins and progress over the
+    // first one's. The lock is the system's, so it ends with its process however that ends.
+    std::string lockError;
+    engine::FolderLock::Failure lockFailure = engine::FolderLock::Failure::None;
+    _dataLock = engine::FolderLock::Acquire(data, &lockError, &lockFailure);
+    if (!_dataLock && lockFailure == engine::FolderLock::Failure::Held) {
+        if (error) *error = "the game is already running with the data folder " + data;
+        return false;
+    }
+    // A folder that cannot be locked at all (a file system without locks) still plays.
+    if (!_dataLock) engine::Log::Error("GameApp", "playing without the data folder's lock: " + lockError);
+    DataFolderCleanup::Run();
+
     std::string prefsError;
     _services.Prefs = engine::Prefs::Open(engine::Files::JoinPath(data, PrefsFileName), &prefsError);
     if (!_services.Prefs) {

@@ -14,6 +14,7 @@
 #include "ui/GamePart.h"
 
 namespace engine {
+class FolderLock;
 class Runtime;
 class ScriptRunner;
 }
@@ -36,8 +37,9 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Opens the data folder's preferences and shows the loading scene. False with a reason
-    // when the preferences cannot be opened.
+    // Takes the data folder's lock, clears what an interrupted run left there, opens the
+    // preferences and shows the loading scene. False with a reason when another run holds the
+    // folder (then nothing in it was touched) or the preferences cannot be opened.
     bool Start(std::string* error);
 
     AppServices& Services() { return _services; }
@@ -59,6 +61,9 @@ private:
 
     engine::Runtime& _runtime;
     Options _options;
+    // Held from Start until the game is gone (declared before the services, so released after
+    // everything that writes to the data folder).
+    std::unique_ptr<engine::FolderLock> _dataLock;
     AppServices _services;
     LoadSceneController* _loader = nullptr;
     bool _mainUp = false;

@@ -132,6 +132,21 @@ std::optional<std::string> Files::ReadFile(const std::string& path) {
     return bytes;
 }
 
+bool Files::IsAtomicWriteTemp(std::string_view name) {
+    // TempSuffix: ".tmp-" digits "-" digits, at the end of the name.
+    const size_t at = name.rfind(".tmp-");
+    if (at == std::string_view::npos || at == 0) return false;
+    std::string_view rest = name.substr(at + 5);
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    auto digits = [](std::string_view part) {
+        for (char c : part)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    return digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
+
 bool Files::WriteFileAtomic(const std::string& path, std::string_view bytes, Sync sync) {
     const std::string temp = path + TempSuffix();
     std::FILE* f = std::fopen(temp.c_str(), "wbx");

@@ -22,6 +22,9 @@ public:
     // of writes into the same folder.
     enum class Sync { Now, Later, FolderLater };
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes, Sync sync = Sync::Now);
+    // True for the name of WriteFileAtomic's temporary file ("prefs.json.tmp-123-4"): one that
+    // is still there was left by a run that ended mid-write and holds nothing anyone needs.
+    static bool IsAtomicWriteTemp(std::string_view fileName);
     // Makes everything written below folder durable, then the folder itself: one filesystem
     // sync where the system has it, else an fsync of each file and folder. False when the
     // folder cannot be opened or the sync fails.

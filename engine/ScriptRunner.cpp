@@ -153,6 +153,11 @@ bool ScriptRunner::Waiting() {
         if (now + 1e-9 < _waitUntilTime) return true;
         _waitUntilTime = -1;
     }
+    if (_realWait) {
+        if (std::chrono::steady_clock::now() < _realWaitEnd) return true;
+        _realWait = false;
+        _paced = false;
+    }
     if (_waitCondition) {
         if (_waitCondition()) {
             _waitCondition = nullptr;
@@ -187,7 +192,7 @@ bool ScriptRunner::Tick() {
             _finished = true;
             return false;
         }
-        if (_drag.Active || _waitUntilTime >= 0 || _waitCondition) return true;
+        if (_drag.Active || _waitUntilTime >= 0 || _waitCondition || _realWait) return true;
     }
     _finished = true;
     return false;
@@ -215,6 +220,17 @@ std::string ScriptRunner::Run(const Line& line) {
         if (!(err = need(1)).empty() || !(err = numbers(1)).empty()) return err;
         if (nums[0] < 0) return "cannot wait a negative time";
         WaitSeconds(nums[0]);
+        return "";
+    }
+    if (cmd == "wait-real") {
+        // Headless frames run far faster than the wall clock; this wait keeps them in step
+        // with it, so a download or a time-out on another thread can be seen to finish.
+        if (!(err = need(1)).empty() || !(err = numbers(1)).empty()) return err;
+        if (!(nums[0] >= 0 && nums[0] <= 86400)) return "takes seconds from 0 to 86400";
+        _realWaitEnd = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(nums[0]));
+        _realWait = true;
+        _paced = true;
         return "";
     }
     if (cmd == "until") {

@@ -1,6 +1,8 @@
 #pragma once
 // Plays a script against the running game, one command a line ("#" starts a comment):
 //   wait S                  steps frames until S seconds have passed
+//   wait-real S             waits S seconds of the wall clock, frames in step with it (work
+//                           on other threads, such as a download, gets its real time)
 //   tap PATH                press and release at the centre of the element
 //   press PATH X Y          press and release at a point in the element's own units,
 //                           from its lower-left corner, y up
@@ -15,6 +17,7 @@
 //   quit                    ends the run
 // Game code adds commands (solve, type ...) with AddCommand. A command naming an element that
 // does not exist, is inactive, or would not receive the press stops the script with a message.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -87,6 +90,8 @@ private:
     std::function<bool()> _waitCondition;
     double _conditionDeadline = 0;
     bool _paced = false; // headless frames keep to the wall clock (an `until` wait)
+    bool _realWait = false; // a `wait-real`, until _realWaitEnd on the wall clock
+    std::chrono::steady_clock::time_point _realWaitEnd;
     // A drag in progress.
     struct DragState {
         bool Active = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -96,6 +97,10 @@ bool IsHttpUrl(const std::string& url) {
     return startsWith("http://") || startsWith("https://");
 }
 
+bool IsHttpsUrl(const std::string& url) {
+    return url.size() > 8 && std::tolower(static_cast<unsigned char>(url[4])) == 's' && IsHttpUrl(url);
+}
+
 void EnqueueResult(MainThreadDispatcher& dispatcher, const std::shared_ptr<bool>& alive,
                    WebClient::Callback onDone, WebResult result) {
     if (!onDone) return;
@@ -129,6 +134,10 @@ struct Transfer {
     bool PartOpened = false;
     bool FileFailed = false;
     std::string FileErrorText;
+    bool Secure = false;  // started on https: redirects stay on https
+    bool Stalled = false; // ended by the stall check
+    curl_off_t LastSeen = 0;                       // bytes of the answer at the last check ...
+    std::chrono::steady_clock::time_point LastByte; // ... and when that count last grew
     uint64_t Received = 0;
     CURL* Easy = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
@@ -254,12 +263,14 @@ private:
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Glimmo/" GLIMMO_VERSION);
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+        // A redirect may not drop the encryption the request started with.
+        t.Secure = IsHttpsUrl(t.Request->Url());
 #if LIBCURL_VERSION_NUM >= 0x075500
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t.Secure ? "https" : "http,https");
 #else
         curl_easy_setopt(e, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, t.Secure ? long(CURLPROTO_HTTPS) : long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -279,6 +290,29 @@ private:
                              std::max(1L, static_cast<long>(o.ConnectTimeoutSeconds * 1000)));
         }
         if (o.MaxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.MaxBytes));
+        if (o.StallSeconds > 0) {
+            // curl calls this at least about once a second while a transfer is idle, and after
+            // every piece that arrives.
+            t.LastByte = std::chrono::steady_clock::now();
+            curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &WebClientWorker::OnTransferInfo);
+            curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+            curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        }
+    }
+
+    // The stall check: aborts once no byte has come for StallSeconds.
+    static int OnTransferInfo(void* user, curl_off_t /*dltotal*/, curl_off_t dlnow, curl_off_t /*ultotal*/,
+                              curl_off_t /*ulnow*/) {
+        auto& t = *static_cast<Transfer*>(user);
+        const auto now = std::chrono::steady_clock::now();
+        if (dlnow != t.LastSeen) {
+            t.LastSeen = dlnow;
+            t.LastByte = now;
+            return 0;
+        }
+        if (std::chrono::duration<double>(now - t.LastByte).count() < t.Options.StallSeconds) return 0;
+        t.Stalled = true;
+        return 1; // CURLE_ABORTED_BY_CALLBACK
     }
 
     static size_t OnWrite(char* data, size_t size, size_t count, void* user) {
@@ -463,6 +497,11 @@ private:
             r.Kind = WebResultKind::DataError;
             words = code == CURLE_URL_MALFORMAT ? "malformed URL" : "the body could not be decoded";
             break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            r.Kind = WebResultKind::ConnectionError;
+            words = t.Stalled ? "timed out: no data for " + FormatSeconds(t.Options.StallSeconds) + " s"
+                              : "the request was stopped";
+            break;
         case CURLE_OPERATION_TIMEDOUT:
             r.Kind = WebResultKind::ConnectionError;
             words = "timed out (limit " + FormatSeconds(t.Options.TimeoutSeconds) + " s, connect " +
@@ -503,7 +542,8 @@ private:
             break;
         case CURLE_UNSUPPORTED_PROTOCOL:
             r.Kind = WebResultKind::ProtocolError;
-            words = "refused a redirect to a URL that is not http or https";
+            words = t.Secure ? "refused a redirect from https to a URL that is not https"
+                             : "refused a redirect to a URL that is not http or https";
             break;
         case CURLE_TOO_MANY_REDIRECTS:
             r.Kind = WebResultKind::ProtocolError;

@@ -6,7 +6,8 @@
 //   auto request = web.Get(url, [](const engine::WebResult& r) { if (r.Ok()) Use(r.Body); });
 //   ... each frame: bar.SetFill(request->Progress()); dispatcher.RunPending();
 //
-// Only http and https URLs are fetched (redirects too); TLS verification is always on.
+// Only http and https URLs are fetched (redirects too), and a request that starts on https
+// never follows a redirect to plain http; TLS verification is always on.
 #include <functional>
 #include <memory>
 #include <string>

@@ -31,6 +31,10 @@ struct WebResult {
 struct WebRequestOptions {
     double TimeoutSeconds = 30;        // the whole request, connect included; <= 0: no limit
     double ConnectTimeoutSeconds = 10; // <= 0: curl's default
+    // A stall: no byte of the answer for this long (counted from the start, then from each
+    // byte) ends the request as a time-out, however long a steady transfer takes; <= 0: off.
+    // Large downloads use this in place of TimeoutSeconds.
+    double StallSeconds = 0;
     size_t MaxBytes = size_t{512} << 20; // a larger body is a DataError; 0: no limit
     // PEM text of the certificates to trust instead of the system's store (empty: the system's).
     // Verification stays on either way; this is for devices without a usable store and for tests.

@@ -141,7 +141,9 @@ engine::Routine PackManager::DownloadRoutine(std::string packId, std::string url
     }
 
     engine::WebRequestOptions options;
-    options.TimeoutSeconds = _settings.TimeoutSeconds;
+    // A pack may take minutes on a slow link: only a transfer that stops moving times out.
+    options.TimeoutSeconds = 0;
+    options.StallSeconds = _settings.TimeoutSeconds;
     options.ConnectTimeoutSeconds = _settings.ConnectTimeoutSeconds;
     options.MaxBytes = _settings.MaxArchiveBytes;
     options.CaCertificatesPem = _settings.CaCertificatesPem;

@@ -34,7 +34,8 @@ struct PackUnpackOptions {
 enum class PackUnpackResult { Ok, IoError, BadArchive };
 
 struct PackManagerSettings {
-    double TimeoutSeconds = 30;          // the whole download; the deployment's web time-out
+    double TimeoutSeconds = 30;          // a download without a byte for this long fails (a
+                                         // stall, not the whole transfer); the web time-out
     double ConnectTimeoutSeconds = 10;
     size_t MaxArchiveBytes = 256u << 20; // a larger download fails
     PackUnpackOptions Unpack;

@@ -8,6 +8,8 @@ PACKAGES=(
   nlohmann-json3-dev libzip-dev libcurl4-openssl-dev libsqlite3-dev libpng-dev libjpeg-dev
   libtweeny-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  # the fuzz targets (clang), readable sanitizer reports (llvm), the crash trials (python3)
+  clang llvm python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

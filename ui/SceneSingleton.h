@@ -31,7 +31,7 @@ template <typename T>
 class SceneSingleton : public engine::Component {
 public:
     static T& Instance() {
-        if (_instance) return *_instance;
+        if (_instance) return *static_cast<T*>(_instance);
         if (engine::Node* root = scene_singleton_detail::CanvasRoot())
             if (T* found = scene_singleton_detail::FindIn<T>(*root)) {
                 _instance = found;
@@ -46,16 +46,19 @@ public:
         throw std::logic_error("no scene to hold " + scene_singleton_detail::Demangle(typeid(T).name()));
     }
     // The instance if there is one, without looking or creating.
-    static T* InstanceOrNull() { return _instance; }
+    static T* InstanceOrNull() { return static_cast<T*>(_instance); }
 
 protected:
+    // The base registers, not the T: while this runs the T is not made yet (and while the
+    // destructor runs it is gone), so the pointer is kept as the base and turned into a T only
+    // when read, once the T is whole.
     SceneSingleton() {
-        if (!_instance) _instance = static_cast<T*>(this);
+        if (!_instance) _instance = this;
     }
     ~SceneSingleton() override {
-        if (_instance == static_cast<T*>(this)) _instance = nullptr;
+        if (_instance == this) _instance = nullptr;
     }
 
 private:
-    static inline T* _instance = nullptr;
+    static inline SceneSingleton* _instance = nullptr;
 };

@@ -17,10 +17,26 @@
 namespace engine {
 namespace {
 
+// Faces opened so far, by pixel size and weight. The state lives until the process exits;
+// its destructor closes every face and then the font library, so nothing opened is left
+// behind.
 struct FontState {
     std::string regular, bold;
     std::map<std::pair<int, bool>, TTF_Font*> faces;
     bool ttfReady = false;
+
+    FontState() = default;
+    FontState(const FontState&) = delete;
+    FontState& operator=(const FontState&) = delete;
+    ~FontState() {
+        CloseFaces();
+        if (ttfReady) TTF_Quit();
+    }
+    void CloseFaces() {
+        for (auto& [key, face] : faces)
+            if (face) TTF_CloseFont(face);
+        faces.clear();
+    }
 };
 
 FontState& State() {
@@ -114,11 +130,6 @@ std::shared_ptr<Texture> Font::Render(std::string_view text, int pixelSize, bool
     return tex;
 }
 
-void Font::CloseAll() {
-    auto& s = State();
-    for (auto& [key, face] : s.faces)
-        if (face) TTF_CloseFont(face);
-    s.faces.clear();
-}
+void Font::CloseAll() { State().CloseFaces(); }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 
 #include "engine/Files.h"
 #include "engine/Image.h"
@@ -84,6 +85,8 @@ TEST_F(HeadlessScript, BadScriptsStopWithAClearMessage) {
         {"set nothing.here yes\n", "nothing to set"},
         {"shot ../escape.png\n", "plain file name"},
         {"up\n", "no pointer is held"},
+        {"wait-real -1\n", "from 0 to 86400"},
+        {"wait-real inf\n", "from 0 to 86400"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -112,4 +115,17 @@ TEST_F(HeadlessScript, WaitStepsGameTimeAndEndsNormally) {
     double before = runtime->Time().RealTime;
     EXPECT_EQ(Run("# comment only line\nwait 2.5 # trailing comment\n"), 0);
     EXPECT_NEAR(runtime->Time().RealTime - before, 2.5, 1.0 / 45 + 1e-6);
+}
+
+// Headless frames outrun the wall clock; wait-real holds the script for wall-clock seconds and
+// steps frames no faster than it, so game time never gets ahead of what really passed.
+TEST_F(HeadlessScript, WaitRealWaitsOnTheWallClockWithFramesInStep) {
+    const double gameBefore = runtime->Time().RealTime;
+    const auto wallBefore = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run("wait-real 0.4\ntap Showcase/Button\n"), 0);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double game = runtime->Time().RealTime - gameBefore;
+    EXPECT_GE(wall, 0.4);
+    EXPECT_GT(game, 0.0);
+    EXPECT_LE(game, wall + 1.0 / 45);
 }

@@ -73,6 +73,10 @@ bool WaitUntilQueued(const engine::MainThreadDispatcher& dispatcher) {
     return true;
 }
 
+// The first piece of the body, then a pause longer than any run: the request is surely mid-way
+// while the test looks at it (the server ends its pause when it goes).
+constexpr double HeldMidBody = 3600;
+
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -187,6 +191,39 @@ TEST_F(WebClientTest, TimesOutWhenTheBodyStalls) {
     EXPECT_NE(r.Error.find("timed out"), std::string::npos) << r.Error;
 }
 
+// The stall limit counts time without a byte, not the whole transfer: a steady trickle that
+// takes several times the limit completes, a body that stops part-way times out.
+TEST_F(WebClientTest, StallLimitEndsAStoppedBodyButNotASlowSteadyOne) {
+    const std::string body = LocalHttpServer::MakeBody(4096);
+    server.ServeSlowly("/steady", body, 256, 0.15); // 16 pieces, about 2.3 s in all
+    LocalHttpServer::Reply stops;
+    stops.Body = body;
+    stops.ChunkBytes = 1024;
+    stops.ChunkDelaySeconds = HeldMidBody; // the first piece, then nothing
+    server.Serve("/stops", stops);
+    server.ServeDelayed("/silent", body, HeldMidBody);
+    WebRequestOptions options;
+    options.TimeoutSeconds = 0;
+    options.StallSeconds = 1;
+
+    const WebResult steady = Fetch(server.Url("/steady"), options);
+    EXPECT_TRUE(steady.Ok()) << steady.Error;
+    EXPECT_EQ(steady.Body, body);
+    for (const char* path : {"/stops", "/silent"}) {
+        const auto start = Clock::now();
+        const WebResult r = Fetch(server.Url(path), options);
+        EXPECT_EQ(r.Kind, WebResultKind::ConnectionError) << path;
+        EXPECT_NE(r.Error.find("no data for 1 s"), std::string::npos) << r.Error;
+        EXPECT_TRUE(r.Body.empty()) << path;
+        EXPECT_GE(SecondsSince(start), 0.9) << path; // never early
+    }
+    // To a file the same: the stalled download leaves no file.
+    const WebResult file = FetchToFile(server.Url("/stops"), _dir / "p.zip", options);
+    EXPECT_EQ(file.Kind, WebResultKind::ConnectionError) << file.Error;
+    EXPECT_FALSE(fs::exists(_dir / "p.zip"));
+    EXPECT_FALSE(fs::exists(_dir / "p.zip.part"));
+}
+
 TEST_F(WebClientTest, NotFoundIsAProtocolErrorWithItsStatus) {
     const WebResult r = Fetch(server.Url("/missing.json"));
     EXPECT_EQ(r.Kind, WebResultKind::ProtocolError);
@@ -233,9 +270,6 @@ TEST_F(WebClientTest, RefusedConnectionIsAConnectionError) {
     EXPECT_NE(r.Error.find("could not connect"), std::string::npos) << r.Error;
 }
 
-// The first piece of the body, then a pause longer than any run: the request is surely mid-way
-// while the test looks at it (the server ends its pause when it goes).
-constexpr double HeldMidBody = 3600;
 
 TEST_F(WebClientTest, CancelMidDownloadReportsCancelled) {
     server.ServeSlowly("/pack.zip", LocalHttpServer::MakeBody(100 * 1024), 1024, HeldMidBody);
@@ -322,6 +356,27 @@ TEST_F(WebClientTest, RefusesRedirectsToOtherSchemes) {
         EXPECT_EQ(r.Body.find("root:"), std::string::npos);
         EXPECT_NE(r.Error.find("not http or https"), std::string::npos) << r.Error;
     }
+}
+
+// Encryption is never dropped on the way: https may redirect to https, never to plain http.
+TEST_F(WebClientTest, HttpsRedirectsStayOnHttps) {
+    LocalHttpServer tls(LocalHttpServer::Https);
+    server.Serve("/plain.json", "in the clear");
+    tls.Serve("/safe.json", "still secret");
+    tls.ServeRedirect("/down", server.Url("/plain.json"));
+    tls.ServeRedirect("/along", tls.Url("/safe.json"));
+    WebRequestOptions options;
+    options.CaCertificatesPem = tls.CertificatePem();
+
+    const WebResult down = Fetch(tls.Url("/down"), options);
+    EXPECT_EQ(down.Kind, WebResultKind::ProtocolError) << down.Error;
+    EXPECT_NE(down.Error.find("from https"), std::string::npos) << down.Error;
+    EXPECT_NE(down.Body, "in the clear");
+    EXPECT_EQ(server.RequestCount("/plain.json"), 0);
+
+    const WebResult along = Fetch(tls.Url("/along"), options);
+    EXPECT_TRUE(along.Ok()) << along.Error;
+    EXPECT_EQ(along.Body, "still secret");
 }
 
 TEST_F(WebClientTest, CallbacksArriveOnlyThroughRunPending) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -313,6 +314,18 @@ TEST_F(PackDownloadTest, ProgressRisesWhileTheArchiveArrives) {
     bool between = false;
     for (const auto& p : r.Progress) between |= p.Fraction > 0 && p.Fraction < 1;
     EXPECT_TRUE(between);
+}
+
+// The time-out (0.5 s here) is for a stalled transfer ("stalled past the time-out" above): a
+// slow link that keeps delivering takes as long as it needs.
+TEST_F(PackDownloadTest, ASlowSteadyDownloadTakesLongerThanTheTimeOutAndSucceeds) {
+    const std::string body = PackArchive({"a"});
+    Server.ServeSlowly("/steady.zip", body, body.size() / 12 + 1, 0.2); // about 2.2 s in all
+    const auto start = std::chrono::steady_clock::now();
+    const Report r = Download("steady", Server.Url("/steady.zip"));
+    EXPECT_EQ(r.Successes, 1);
+    EXPECT_TRUE(r.Failures.empty());
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
 }
 
 TEST_F(PackDownloadTest, BuiltInPackSucceedsAfterTheWaitWithoutDownloading) {
