@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "model/LetterSet.h"
 #include "model/ModesSetting.h"
 #include "model/Setting.h"
 #include "persistence/SaveStateStorage.h"
@@ -166,8 +167,11 @@ bool RemoteConfig::ValidateLetterSet(const engine::Json& value, std::string* err
     for (auto it = value.begin(); it != value.end(); ++it) {
         const engine::Json& v = it.value();
         const int64_t n = (v.is_number() || v.is_string()) ? engine::AsInt(v, 0) : 0;
-        if (n < 1 || n > 1000) return fail("letter set entry \"" + it.key() + "\" is not a positive tile count");
+        if (n < 1) return fail("letter set entry \"" + it.key() + "\" is not a positive tile count");
     }
+    // What is put in force must be what the letter grid can read (its tile cap included).
+    std::string why;
+    if (!LetterSet::Parse(value.dump(), &why)) return fail("letter set: " + why);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // hold only tile counts from 0 to the limit, answer every letter count with one of them, and
 // an update with a refused text must keep the table in force.
 #include "FuzzSupport.h"
-#include "gameplay/LetterSet.h"
+#include "model/LetterSet.h"
 
 #include <climits>
 #include <cstdlib>

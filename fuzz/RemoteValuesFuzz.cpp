@@ -7,7 +7,7 @@
 #include "config/RemoteConfig.h"
 #include "engine/Json.h"
 #include "engine/Prefs.h"
-#include "gameplay/LetterSet.h"
+#include "model/LetterSet.h"
 #include "model/ModesSetting.h"
 #include "model/Setting.h"
 

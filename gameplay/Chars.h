@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/LetterSet.h"
+#include "model/LetterSet.h"
 #include "gameplay/LetterTilePool.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/LetterSet.h"
+#include "model/LetterSet.h"
 #include "model/LoadLevelsJson.h"
 
 class PackAnswerRules {

@@ -149,6 +149,9 @@ TEST_F(RemoteConfigTest, RejectedValuesKeepTheValueInForceAndAreLogged) {
         {K::LetterSet, "\"{not json\"", [](auto& c) { EXPECT_NE(c.LetterSet().find("\"10\""), std::string::npos); }},
         {K::LetterSet, "{}", [](auto& c) { EXPECT_NE(c.LetterSet().find("\"10\""), std::string::npos); }},
         {K::LetterSet, R"({"2":"0"})", [](auto& c) { EXPECT_NE(c.LetterSet().find("\"10\""), std::string::npos); }},
+        // Above the grid's tile cap, as a number or as text: the grid could not read it.
+        {K::LetterSet, R"({"2":"19","5":65})", [](auto& c) { EXPECT_NE(c.LetterSet().find("\"10\""), std::string::npos); }},
+        {K::LetterSet, R"({"2":"91"})", [](auto& c) { EXPECT_NE(c.LetterSet().find("\"10\""), std::string::npos); }},
         {K::LetterSet, "[19]", [](auto& c) { EXPECT_NE(c.LetterSet().find("\"10\""), std::string::npos); }},
         {K::ModesConfig, "\"not json\"", [](auto& c) { EXPECT_TRUE(ModesSetting::ValidateText(c.ModesConfig())); }},
         {K::ModesConfig, R"({"basic":{"hint_count":5}})", [](auto& c) { EXPECT_TRUE(ModesSetting::ValidateText(c.ModesConfig())); }},

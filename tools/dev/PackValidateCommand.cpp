@@ -5,7 +5,7 @@
 // problem and exits 1 when there is any (0 when the pack is sound, 2 on bad usage).
 #include "engine/Files.h"
 #include "engine/ZipArchive.h"
-#include "gameplay/LetterSet.h"
+#include "model/LetterSet.h"
 #include "gameplay/PackAnswerRules.h"
 #include "model/LoadLevelsJson.h"
 #include "packs/DataFolder.h"

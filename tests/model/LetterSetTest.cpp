@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "gameplay/LetterSet.h"
+#include "model/LetterSet.h"
 
 TEST(LetterSet, DefaultGivesNineteenTilesForEveryLength) {
     LetterSet set;

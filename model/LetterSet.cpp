@@ -1,4 +1,4 @@
-#include "gameplay/LetterSet.h"
+#include "model/LetterSet.h"
 
 #include "engine/Json.h"
 #include "engine/Log.h"
