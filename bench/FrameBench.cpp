@@ -10,6 +10,8 @@
 // ones, so the two differ by resampling (see the README).
 #include <benchmark/benchmark.h>
 
+#include "bench/CountingNew.h"
+
 #include "bench/BenchGame.h"
 #include "bench/RatioReporter.h"
 
@@ -27,24 +29,7 @@
 #include "engine/Runtime.h"
 #include "engine/Texture.h"
 
-// The replaced operator new below hands out malloc'd blocks and delete frees them; GCC sees
-// free() inlined into library code whose block it believes came from the built-in new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-// Every operator new of the program (the array and nothrow forms go through it).
-std::atomic<std::size_t> Allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::Allocations;
 
 namespace {
 

@@ -11,6 +11,8 @@
 // table, the eraser case fails if a capsule block comes from the heap.
 #include <benchmark/benchmark.h>
 
+#include "bench/CountingNew.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -33,18 +35,7 @@
 #include "picture/PrimitiveDrawer.h"
 #include "tools/reference/PrimitiveReference.h"
 
-namespace {
-// Every operator new of the program (the array and nothrow forms go through it).
-std::atomic<std::size_t> Allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench::Allocations;
 
 namespace {
 constexpr int Size = 512;
