@@ -123,7 +123,7 @@ void IdleFrames(benchmark::State& state, const char* walk) {
 void BM_IdleMainFrame(benchmark::State& state) { IdleFrames(state, MainWalk); }
 // The tutorial level left alone once its tap has opened.
 void BM_IdleGameFrame(benchmark::State& state) {
-    IdleFrames(state, "ready\nwait 1.2\npress Game/Picture/Image 140 380\nwait 2\n");
+    IdleFrames(state, "ready\nwait 1.2\npress Game/Tutorial/Blocker 20 20\nwait 1\npress Game/Picture/Image 140 380\nwait 2\n");
 }
 BENCHMARK(BM_IdleMainFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond);
