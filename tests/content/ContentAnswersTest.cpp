@@ -115,7 +115,7 @@ TEST_F(ContentAnswers, TheRulesNameEachBreachTheGridShows) {
     EXPECT_EQ(problems[0], "level 1 (kite): 'es' answer \"Cometa\" is also the answer of level 0");
 }
 
-// review.js and the build check words.json with copies of the grid's tables before any pack
+// review.js and the build check the pack files with copies of the grid's tables before any pack
 // is written: the copies must be the game's.
 TEST(ContentAnswersTools, TheContentToolsHoldTheGridsTables) {
     const auto script = engine::Files::ReadFile(engine::Files::JoinPath(GLIMMO_SOURCE_DIR, "tools/content/lib/answers.js"));

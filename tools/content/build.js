@@ -1,9 +1,10 @@
 #!/usr/bin/env node
 'use strict';
-// Builds Glimmo's content from the curated answer table and the npm artwork:
+// Builds Glimmo's content from the pack files (packs/*.json) and the npm artwork:
 //   node build.js builtin   the packs, catalogues, icons and configuration shipped in content/
 //   node build.js server    the content-server folder (default build/content-server)
 //   node build.js all       both
+//   node build.js pack ID [--out DIR]  one pack's archive and contact sheet (build/content-sheets)
 // Options: --base-url URL   address the content server is reached at (default http://127.0.0.1:8080)
 //          --server-dir DIR where the server folder is written
 //          --dev PATH       the glimmo-dev program used to validate every pack written
@@ -11,7 +12,6 @@
 const fs = require('fs');
 const path = require('path');
 const { loadTable, LANGUAGES } = require('./lib/words');
-const { checkPack } = require('./lib/answers');
 const { renderPicture } = require('./lib/pictures');
 const { run, pool } = require('./lib/run');
 const packsLib = require('./lib/packs');
@@ -23,12 +23,14 @@ const CACHE = path.join(__dirname, 'cache');
 const BUILT_IN_PACKS = ['tutorialPack', 'animals', 'food'];
 
 function parseArgs(argv) {
-  const args = { what: 'builtin', baseUrl: 'http://127.0.0.1:8080', serverDir: path.join(ROOT, 'build', 'content-server'), dev: null };
+  const args = { outDir: path.join(ROOT, 'build', 'content-sheets'), what: 'builtin', baseUrl: 'http://127.0.0.1:8080', serverDir: path.join(ROOT, 'build', 'content-server'), dev: null };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--base-url') args.baseUrl = argv[++i];
     else if (a === '--server-dir') args.serverDir = path.resolve(argv[++i]);
     else if (a === '--dev') args.dev = path.resolve(argv[++i]);
+    else if (a === '--out') args.outDir = path.resolve(argv[++i]);
+    else if (a === 'pack') { args.what = 'pack'; args.pack = argv[++i]; }
     else if (['builtin', 'server', 'all'].includes(a)) args.what = a;
     else throw new Error(`unknown argument ${a}`);
   }
@@ -66,7 +68,7 @@ function findDevBinary(explicit) {
 
 // Every pack written goes through the game's own validator, with the answer rules
 // (--answers: letters in the game's letter tables, enough decoys, no answer twice); without
-// the program the pack rules are checked here, the answer rules were checked on words.json,
+// the program the pack rules are checked here, the answer rules were checked on packs/,
 // and the build says so.
 async function validate(files, devBinary) {
   let failed = 0;
@@ -140,15 +142,9 @@ async function buildServer(packs, args) {
     await packsLib.renderPromo(p.id, path.join(dir, 'promo', `${p.id}.jpg`));
     console.log(`server pack ${p.id}`);
   }
-  packsLib.EVENT_PACKS.forEach((ev, i) => { ev.levels = packsLib.eventLevels(ev, packs, i); });
-  const shared = packsLib.EVENT_PACKS.flatMap((ev) => checkPack(ev.id, ev.levels, LANGUAGES));
-  if (shared.length) {
-    for (const p of shared) console.error(p);
-    throw new Error(`${shared.length} answer(s) shared by two pictures of an event pack`);
-  }
   for (const ev of packsLib.EVENT_PACKS) {
-    written.push(await writePack(ev.id, ev.levels, packsLib.PALETTES[ev.id], path.join(dir, 'events', `${ev.id}.zip`)));
-    console.log(`server event pack ${ev.id}: ${ev.levels.length} levels`);
+    written.push(await writePack(ev.id, packs[ev.id], packsLib.PALETTES[ev.id], path.join(dir, 'events', `${ev.id}.zip`)));
+    console.log(`server event pack ${ev.id}: ${packs[ev.id].length} levels`);
   }
   config.writeServerConfigs(dir, args.baseUrl);
   await validate(written, findDevBinary(args.dev));
@@ -156,12 +152,25 @@ async function buildServer(packs, args) {
   console.log(`serve it with: python3 -m http.server -d ${path.relative(ROOT, dir)} ${new URL(args.baseUrl).port || 80}`);
 }
 
+// One pack's archive and contact sheet, for a look at a pack in the making; the rules of the
+// whole set are not applied (review.js lists them).
+async function buildOne(packs, args) {
+  const id = args.pack;
+  if (!packs[id]) throw new Error(`no pack ${id} in packs/`);
+  const out = path.join(args.outDir, `${id}.zip`);
+  await writePack(id, packs[id], packsLib.PALETTES[id], out);
+  await run('python3', [path.join(__dirname, 'contact-sheet.py'), out, path.join(args.outDir, `${id}.png`)]);
+  console.log(`${out}: ${packs[id].length} levels; contact sheet ${id}.png beside it`);
+}
+
 async function main() {
   const args = parseArgs(process.argv.slice(2));
-  const { packs, problems } = loadTable(path.join(__dirname, 'words.json'));
+  const { packs, problems } = loadTable(packsLib.PACKS);
+  if (args.what === 'pack') return buildOne(packs, args);
+  problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs));
   if (problems.length) {
     for (const p of problems) console.error(p);
-    throw new Error(`${problems.length} problem(s) in words.json`);
+    throw new Error(`${problems.length} problem(s) in packs/ (node review.js lists them)`);
   }
   if (args.what === 'builtin' || args.what === 'all') await buildBuiltIn(packs, args);
   if (args.what === 'server' || args.what === 'all') await buildServer(packs, args);

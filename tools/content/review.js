@@ -1,28 +1,31 @@
 'use strict';
-// Prints every answer of the curated table and of the event packs drawn from it, marking
-// overrides of CLDR's names with *, for a read-through; then the breaches of the answer
-// rules (lib/words.js, lib/answers.js), one PROBLEM line each. Exits 1 when there is any.
-const path = require('path');
+// Prints every answer of every pack file, marking overrides of CLDR's names with *, for a
+// read-through; then the breaches of the pack and answer rules (lib/packs.js, lib/words.js,
+// lib/answers.js), one PROBLEM line each, and a summary. Exits 1 when there is any.
+//   node review.js [--quiet] [PACK ...]   (--quiet: problems and the summary only; PACK: only
+//   those packs' answers and problems are printed, the whole set is still checked)
 const { LANGUAGES, loadTable } = require('./lib/words');
-const { checkPack } = require('./lib/answers');
 const packsLib = require('./lib/packs');
 
-const { packs, problems } = loadTable(path.join(__dirname, 'words.json'));
-const all = { ...packs };
-packsLib.EVENT_PACKS.forEach((ev, i) => {
-  try {
-    all[ev.id] = packsLib.eventLevels(ev, packs, i);
-    problems.push(...checkPack(ev.id, all[ev.id], LANGUAGES));
-  } catch (e) {
-    problems.push(e.message);
-  }
-});
-for (const [id, levels] of Object.entries(all)) {
-  console.log(`== ${id} (${levels.length})`);
-  for (const l of levels) {
-    console.log(l.name.padEnd(18) + LANGUAGES.map((g) => (l.sources[g] === 'override' ? '*' : ' ') + l.words[g]).join(' |'));
+const argv = process.argv.slice(2);
+const quiet = argv.includes('--quiet');
+const only = argv.filter((a) => !a.startsWith('--'));
+const { packs, problems } = loadTable(packsLib.PACKS);
+problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs));
+const shown = (id) => !only.length || only.includes(id);
+if (!quiet) {
+  for (const [id, levels] of Object.entries(packs)) {
+    if (!shown(id)) continue;
+    console.log(`== ${id} (${levels.length})`);
+    for (const l of levels) {
+      console.log(l.name.padEnd(18) + LANGUAGES.map((g) => (l.sources[g] === 'override' ? '*' : ' ') + l.words[g]).join(' |'));
+    }
   }
 }
-for (const p of problems) console.log('PROBLEM ' + p);
-console.log(problems.length ? `${problems.length} problem(s)` : 'every answer keeps the answer rules');
+const listed = problems.filter((p) => !only.length || only.some((id) => p.includes(id)));
+for (const p of listed) console.log('PROBLEM ' + p);
+const pictures = new Set(Object.values(packs).flatMap((levels) => levels.map((l) => l.code.replace(/-fe0f/g, ''))));
+const phrases = Object.values(packs).flat().reduce((n, l) => n + LANGUAGES.filter((g) => / /.test(l.words[g])).length, 0);
+console.log(`${Object.keys(packs).length} packs, ${pictures.size} distinct pictures, ${phrases} phrase answers (of ${pictures.size * LANGUAGES.length})`);
+console.log(problems.length ? `${problems.length} problem(s)` : 'every pack keeps the pack and answer rules');
 process.exitCode = problems.length ? 1 : 0;

@@ -5,6 +5,7 @@
 // - the grid leaves at least MIN_DECOYS decoys beside the answer's letters (a grid of the
 //   answer's letters alone is a plain anagram);
 // - no two pictures of one pack share an answer in a language;
+// - no picture is in two packs (checkReuse);
 // - Russian answers write ё wherever Russian spelling has it (Ё is a decoy letter of the
 //   Russian grid, so a player who spells ёж correctly must not get a wrong row).
 // The letter tables and the tile count mirror the game's (gameplay/CharConstants.cpp,
@@ -103,4 +104,20 @@ function checkPack(id, levels, languages) {
   return problems;
 }
 
-module.exports = { MIN_DECOYS, GRID_TILES, ALPHABETS, YO_WORDS, gridLetters, decoys, yoSpelling, checkAnswer, checkPack };
+// The pictures two packs share: every picture is in one pack only (the tutorial's included),
+// so no pack gives away or repeats another's levels. Codes are compared without the variation
+// selector FE0F, which Twemoji's file names drop.
+function checkReuse(packs) {
+  const problems = [];
+  const owner = new Map();
+  for (const [id, levels] of Object.entries(packs)) {
+    for (const l of levels) {
+      const code = l.code.split('-').filter((c) => c !== 'fe0f').join('-');
+      if (owner.has(code)) problems.push(`${id}: picture ${l.name} (${l.code}) is also level ${owner.get(code).name} of ${owner.get(code).pack}`);
+      else owner.set(code, { pack: id, name: l.name });
+    }
+  }
+  return problems;
+}
+
+module.exports = { MIN_DECOYS, GRID_TILES, ALPHABETS, YO_WORDS, gridLetters, decoys, yoSpelling, checkAnswer, checkPack, checkReuse };

@@ -6,99 +6,92 @@ const path = require('path');
 const { run } = require('./run');
 const { svgFile } = require('./words');
 
-// Background colours (centre, edge) of each pack's pictures and cards.
-const PALETTES = {
-  tutorialPack: ['#FFFBEA', '#FFE08A'],
-  animals: ['#F1FAEE', '#A8DDB5'],
-  food: ['#FFF6EC', '#FFC994'],
-  transport: ['#EEF6FF', '#9CCBF5'],
-  nature: ['#F4FBEA', '#C3E39A'],
-  home: ['#FAF0FB', '#D9A7E0'],
-  things: ['#EBFAFB', '#8CDDE6'],
-  sport: ['#FFF0F1', '#F4A3A8'],
-  event_wild: ['#E9F7F4', '#7FCDBE'],
-  event_tasty: ['#FFF7E6', '#FFB45C'],
-  event_travel: ['#EEF0FB', '#A3ADE3'],
-  event: ['#FFF3E8', '#FF9F6B'],
-};
+// Every pack is one file in packs/ (see packs/README.md): its kind, place, catalogue type and
+// version, colours, cover emoji, titles and levels. This module reads them and gives the
+// catalogue entries, the event rotation and the looks of each pack.
+const PACKS_DIR = path.join(__dirname, '..', 'packs');
+const KINDS = ['tutorial', 'builtin', 'server', 'event', 'template'];
+const LANGS = ['ru', 'en', 'pt', 'de', 'es', 'fr', 'it'];
 
-// The emoji shown on a pack's card and promo picture.
-const COVER_EMOJI = {
-  tutorialPack: ['1f3e0', '2600', '1f408'],
-  animals: ['1f981', '1f418', '1f427'],
-  food: ['1f355', '1f34e', '1f369'],
-  transport: ['1f697', '2708-fe0f', '1f6a2'],
-  nature: ['1f33b', '1f308', '1f30b'],
-  home: ['1fa91', '1f6cf-fe0f', '1f4a1'],
-  things: ['1f3b8', '1f4f7', '1f451'],
-  sport: ['26bd', '1f3c6', '1f3c0'],
-  event_wild: ['1f993', '1f334', '1f98b'],
-  event_tasty: ['1f382', '1f353', '1f9c1'],
-  event_travel: ['1f680', '1f3d4-fe0f', '1f6b2'],
-  event: ['1f31f', '1f3c6', '1f381'],
-};
+// Coins per level of a paid pack; a sale pack costs SALE_SHARE of that. Prices are rounded to
+// RoundTo coins, so a pack's price follows its level count.
+const COINS_PER_LEVEL = 5;
+const SALE_SHARE = 0.6;
 
-const TEXTS = {
-  tutorialPack: {
-    title: { ru: 'Обучение', en: 'First steps', pt: 'Primeiros passos', de: 'Erste Schritte', es: 'Primeros pasos', fr: 'Premiers pas', it: 'Primi passi' },
-    description: { ru: 'Простые слова, чтобы освоиться', en: 'Easy words to get started', pt: 'Palavras fáceis para começar', de: 'Leichte Wörter zum Einstieg', es: 'Palabras fáciles para empezar', fr: 'Des mots faciles pour commencer', it: 'Parole facili per iniziare' },
-  },
-  animals: {
-    title: { ru: 'Животные', en: 'Animals', pt: 'Animais', de: 'Tiere', es: 'Animales', fr: 'Animaux', it: 'Animali' },
-    description: { ru: 'Звери, птицы, рыбы и насекомые', en: 'Beasts, birds, fish and bugs', pt: 'Bichos, aves, peixes e insetos', de: 'Tiere, Vögel, Fische und Insekten', es: 'Bestias, aves, peces e insectos', fr: 'Bêtes, oiseaux, poissons et insectes', it: 'Bestie, uccelli, pesci e insetti' },
-  },
-  food: {
-    title: { ru: 'Еда', en: 'Food', pt: 'Comida', de: 'Essen', es: 'Comida', fr: 'Cuisine', it: 'Cibo' },
-    description: { ru: 'Фрукты, овощи и вкусности', en: 'Fruit, vegetables and treats', pt: 'Frutas, legumes e guloseimas', de: 'Obst, Gemüse und Leckereien', es: 'Frutas, verduras y caprichos', fr: 'Fruits, légumes et gourmandises', it: 'Frutta, verdura e golosità' },
-  },
-  transport: {
-    title: { ru: 'Транспорт', en: 'Transport', pt: 'Transporte', de: 'Verkehr', es: 'Transporte', fr: 'Transports', it: 'Trasporti' },
-    description: { ru: 'Всё, что ездит, летает и плавает', en: 'Things that drive, fly and sail', pt: 'Tudo que anda, voa e navega', de: 'Alles, was fährt, fliegt und schwimmt', es: 'Todo lo que rueda, vuela y navega', fr: 'Tout ce qui roule, vole et navigue', it: 'Tutto ciò che corre, vola e naviga' },
-  },
-  nature: {
-    title: { ru: 'Природа', en: 'Nature', pt: 'Natureza', de: 'Natur', es: 'Naturaleza', fr: 'Nature', it: 'Natura' },
-    description: { ru: 'Цветы, погода и чудеса Земли', en: 'Flowers, weather and wonders', pt: 'Flores, tempo e maravilhas', de: 'Blumen, Wetter und Wunder', es: 'Flores, clima y maravillas', fr: 'Fleurs, météo et merveilles', it: 'Fiori, tempo e meraviglie' },
-  },
-  home: {
-    title: { ru: 'Дом', en: 'Home', pt: 'Casa', de: 'Zuhause', es: 'Hogar', fr: 'Maison', it: 'Casa' },
-    description: { ru: 'Вещи у нас дома', en: 'Things around the house', pt: 'Coisas da casa', de: 'Dinge im Haus', es: 'Cosas de la casa', fr: 'Objets de la maison', it: 'Oggetti di casa' },
-  },
-  things: {
-    title: { ru: 'Вещи', en: 'Things', pt: 'Objetos', de: 'Dinge', es: 'Objetos', fr: 'Objets', it: 'Oggetti' },
-    description: { ru: 'Гаджеты, одежда и музыка', en: 'Gadgets, clothes and music', pt: 'Aparelhos, roupas e música', de: 'Geräte, Kleidung und Musik', es: 'Aparatos, ropa y música', fr: 'Appareils, vêtements et musique', it: 'Dispositivi, vestiti e musica' },
-  },
-  sport: {
-    title: { ru: 'Спорт и игры', en: 'Sport & games', pt: 'Esporte e jogos', de: 'Sport und Spiel', es: 'Deporte y juegos', fr: 'Sport et jeux', it: 'Sport e giochi' },
-    description: { ru: 'Мячи, трофеи и развлечения', en: 'Balls, trophies and fun', pt: 'Bolas, troféus e diversão', de: 'Bälle, Pokale und Spaß', es: 'Balones, trofeos y diversión', fr: 'Ballons, trophées et amusement', it: 'Palloni, trofei e divertimento' },
-  },
-  event: {
-    title: { ru: 'Событие недели', en: 'Weekly event', pt: 'Evento da semana', de: 'Wochen-Event', es: 'Evento semanal', fr: 'Événement de la semaine', it: 'Evento settimanale' },
-    description: { ru: 'Новые картинки каждую неделю', en: 'New pictures every week', pt: 'Novas imagens toda semana', de: 'Jede Woche neue Bilder', es: 'Imágenes nuevas cada semana', fr: 'De nouvelles images chaque semaine', it: 'Nuove immagini ogni settimana' },
-  },
-};
+function roundTo(value, step) {
+  return Math.max(step, Math.round(value / step) * step);
+}
 
-// Catalogue entries: type (0 Free, 1 New, 2 Sale, 3 Popular, 4 Paid), price in coins, and
-// whether the pack ships inside the game ("file/<id>") or comes from the content server.
-// A pack whose levels change keeps its level order and count and gets a higher version (and
-// the catalogues a new version in config.js), so players who have it fetch it again.
-const CATALOGUE = [
-  { id: 'animals', type: 0, price: 0, builtIn: true, version: 2 },
-  { id: 'food', type: 0, price: 0, builtIn: true, version: 2 },
-  { id: 'transport', type: 0, price: 0, version: 2 },
-  { id: 'nature', type: 2, price: 150, version: 2 },
-  { id: 'home', type: 3, price: 250, version: 2 },
-  { id: 'things', type: 4, price: 300, version: 1 },
-  // Listed only by the server's newer catalogue: shows how a catalogue update adds a pack.
-  { id: 'sport', type: 1, price: 200, version: 2, serverOnly: true },
-];
+// type: 0 Free, 1 New, 2 Sale, 3 Popular, 4 Paid.
+function priceFor(type, levelCount) {
+  if (type === 0) return 0;
+  const full = roundTo(levelCount * COINS_PER_LEVEL, 50);
+  return type === 2 ? roundTo(full * SALE_SHARE, 10) : full;
+}
 
-// Event packs of 101 levels each, drawn from the curated packs (pictures and words reused).
-const EVENT_PACKS = [
-  { id: 'event_wild', from: ['animals', 'nature'], version: 2 },
-  { id: 'event_tasty', from: ['food', 'home', 'tutorialPack'], version: 2 },
-  { id: 'event_travel', from: ['transport', 'sport', 'things', 'nature'], version: 2 },
-];
+function readPacks(dir = PACKS_DIR) {
+  const problems = [];
+  const packs = {};
+  for (const file of fs.readdirSync(dir).filter((f) => f.endsWith('.json')).sort()) {
+    let p;
+    try {
+      p = JSON.parse(fs.readFileSync(path.join(dir, file), 'utf8'));
+    } catch (e) {
+      problems.push(`packs/${file}: ${e.message}`);
+      continue;
+    }
+    const where = `packs/${file}`;
+    if (p.id + '.json' !== file) problems.push(`${where}: id "${p.id}" differs from the file name`);
+    if (!KINDS.includes(p.kind)) problems.push(`${where}: kind must be one of ${KINDS.join(', ')}`);
+    if (!Number.isInteger(p.version) || p.version < 1) problems.push(`${where}: version must be a whole number from 1`);
+    if (['builtin', 'server', 'event'].includes(p.kind) && !Number.isInteger(p.order)) problems.push(`${where}: order must be a whole number`);
+    if (['builtin', 'server'].includes(p.kind) && ![0, 1, 2, 3, 4].includes(p.type)) problems.push(`${where}: type must be 0..4`);
+    if (!Array.isArray(p.palette) || p.palette.length !== 2 || !p.palette.every((c) => /^#[0-9A-Fa-f]{6}$/.test(c))) problems.push(`${where}: palette must be two #RRGGBB colours`);
+    if (!Array.isArray(p.cover) || p.cover.length !== 3) problems.push(`${where}: cover must name three emoji`);
+    else for (const c of p.cover) if (!svgFile(c)) problems.push(`${where}: no Twemoji picture ${c}.svg for the cover`);
+    for (const key of ['title', 'description']) {
+      for (const lang of LANGS) if (!p[key] || typeof p[key][lang] !== 'string' || !p[key][lang].trim()) problems.push(`${where}: no ${lang} ${key}`);
+    }
+    if (p.kind !== 'template' && (!Array.isArray(p.levels) || !p.levels.length)) problems.push(`${where}: no levels`);
+    if (p.kind === 'template' && p.levels) problems.push(`${where}: a template has no levels`);
+    packs[p.id] = p;
+  }
+  return { packs, problems };
+}
+
+const { packs: PACKS, problems: PACK_PROBLEMS } = readPacks();
+const PALETTES = Object.fromEntries(Object.values(PACKS).map((p) => [p.id, p.palette]));
+const COVER_EMOJI = Object.fromEntries(Object.values(PACKS).map((p) => [p.id, p.cover]));
+const TEXTS = Object.fromEntries(Object.values(PACKS).map((p) => [p.id, { title: p.title, description: p.description }]));
+const byOrder = (a, b) => a.order - b.order || a.id.localeCompare(b.id);
+
+// Catalogue entries in catalogue order: built-in packs ship inside the game ("file/<id>"),
+// the others come from the content server; serverOnly packs are listed only by the server's
+// newer catalogue. A pack whose levels change keeps its level order and count (new levels go
+// at its end) and gets a higher version (and the catalogues a new version in config.js), so
+// players who have it fetch it again.
+const CATALOGUE = Object.values(PACKS).filter((p) => p.kind === 'builtin' || p.kind === 'server').sort(byOrder)
+  .map((p) => ({ id: p.id, type: p.type, price: priceFor(p.type, p.levels.length), builtIn: p.kind === 'builtin', version: p.version, serverOnly: !!p.serverOnly }));
+
+// The weekly event's packs in rotation order, 101 levels each, with pictures of their own.
+const EVENT_PACKS = Object.values(PACKS).filter((p) => p.kind === 'event').sort(byOrder).map((p) => ({ id: p.id, version: p.version }));
 const EVENT_LEVELS = 101;
+
+// Level counts: a server pack holds SERVER_LEVELS levels (a third of a pack left the stage
+// milestones at levels 49, 74 and 100 out of reach), an event pack exactly 101 (a mixed week
+// takes levels 0 to 100 of each), and no pack more than 101.
+const SERVER_LEVELS = [60, 101];
+function countProblems(levels) {
+  const problems = [];
+  for (const p of Object.values(PACKS)) {
+    const n = (levels[p.id] || []).length;
+    if (p.kind === 'event' && n !== EVENT_LEVELS) problems.push(`${p.id}: ${n} levels, an event pack needs ${EVENT_LEVELS}`);
+    if (p.kind === 'server' && (n < SERVER_LEVELS[0] || n > SERVER_LEVELS[1])) problems.push(`${p.id}: ${n} levels, a server pack holds ${SERVER_LEVELS[0]} to ${SERVER_LEVELS[1]}`);
+    if (n > EVENT_LEVELS) problems.push(`${p.id}: ${n} levels, more than ${EVENT_LEVELS}`);
+  }
+  if (!EVENT_PACKS.length) problems.push('no event pack: the weekly event needs at least one');
+  return problems;
+}
 
 function catalogueEntry(p, baseUrl) {
   const server = `${baseUrl.replace(/\/+$/, '')}`;
@@ -114,38 +107,6 @@ function catalogueEntry(p, baseUrl) {
     description: TEXTS[p.id].description,
     hidden: false,
   };
-}
-
-// A deterministic shuffle (mulberry32), so event packs come out the same on every build.
-function seededShuffle(items, seed) {
-  let a = seed >>> 0;
-  const rand = () => {
-    a = (a + 0x6D2B79F5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  const out = items.slice();
-  for (let i = out.length - 1; i > 0; i--) {
-    const j = Math.floor(rand() * (i + 1));
-    [out[i], out[j]] = [out[j], out[i]];
-  }
-  return out;
-}
-
-function eventLevels(ev, packs, index) {
-  const seen = new Set();
-  const pool = [];
-  for (const source of ev.from) {
-    for (const level of packs[source]) {
-      if (seen.has(level.name)) continue;
-      seen.add(level.name);
-      pool.push(level);
-    }
-  }
-  if (pool.length < EVENT_LEVELS) throw new Error(`${ev.id}: only ${pool.length} distinct pictures, need ${EVENT_LEVELS}`);
-  return seededShuffle(pool, 0x5EED + index).slice(0, EVENT_LEVELS);
 }
 
 // A rounded card (PNG with alpha) with the pack's first emoji on its gradient.
@@ -191,6 +152,6 @@ async function renderPromo(id, out, width = 720, height = 400) {
 }
 
 module.exports = {
-  PALETTES, TEXTS, CATALOGUE, EVENT_PACKS, EVENT_LEVELS,
-  catalogueEntry, eventLevels, renderIcon, renderPromo,
+  PACKS_DIR, PACKS, PACK_PROBLEMS, PALETTES, TEXTS, COVER_EMOJI, CATALOGUE, EVENT_PACKS, EVENT_LEVELS,
+  readPacks, priceFor, countProblems, catalogueEntry, renderIcon, renderPromo,
 };

@@ -1,5 +1,5 @@
 'use strict';
-// Merges the curated table (words.json) with CLDR's short emoji names and checks that every
+// Merges the curated pack files (packs/*.json) with CLDR's short emoji names and checks that every
 // answer is one the game can lay out (letters, blanks and hyphens only, short enough lines)
 // and keeps the answer rules (lib/answers.js).
 const fs = require('fs');
@@ -79,15 +79,18 @@ function checkWord(word) {
   return problems;
 }
 
-// The curated packs with final words: { packId: [{ code, name, words: {lang: word}, sources }] }.
-function loadTable(tablePath) {
-  const table = JSON.parse(fs.readFileSync(tablePath, 'utf8'));
+// The packs with final words: { packId: [{ code, name, words: {lang: word}, sources }] }.
+// defs: pack id -> pack file (lib/packs.js); each level is { e: Twemoji file code, n: picture
+// name, w: overrides of CLDR's short name per language where CLDR's text is not a fair answer }.
+// Languages without an override take CLDR's short name (tts) unchanged.
+function loadTable(defs) {
   const names = loadCldr();
   const problems = [];
   const packs = {};
-  for (const [packId, entries] of Object.entries(table.packs)) {
+  for (const [packId, def] of Object.entries(defs)) {
+    if (!Array.isArray(def.levels)) continue;
     const seen = new Set();
-    packs[packId] = entries.map((entry, i) => {
+    packs[packId] = def.levels.map((entry, i) => {
       const where = `${packId}[${i}] ${entry.n}`;
       if (seen.has(entry.n)) problems.push(`${where}: name_card used twice in the pack`);
       seen.add(entry.n);
@@ -102,6 +105,9 @@ function loadTable(tablePath) {
         sources[lang] = override ? (override === cldr ? 'cldr' : 'override') : 'cldr';
         if (!words[lang]) { problems.push(`${where}: no ${lang} word`); continue; }
         for (const p of [...checkWord(words[lang]), ...answers.checkAnswer(lang, words[lang])]) problems.push(`${where}: ${lang} "${words[lang]}": ${p}`);
+        // CLDR's names describe emoji ("flag: Chile", "man cook"); a phrase is an answer only
+        // when someone chose it, so one taken unread from CLDR is a breach.
+        if (!override && / /.test(words[lang])) problems.push(`${where}: ${lang} "${words[lang]}": a phrase taken from CLDR unreviewed; give a single word (or the phrase) in w`);
       }
       for (const lang of Object.keys(entry.w || {})) {
         if (!LANGUAGES.includes(lang)) problems.push(`${where}: unknown language ${lang}`);
@@ -110,6 +116,7 @@ function loadTable(tablePath) {
     });
     problems.push(...answers.checkPack(packId, packs[packId], LANGUAGES));
   }
+  problems.push(...answers.checkReuse(packs));
   return { packs, problems };
 }
 
