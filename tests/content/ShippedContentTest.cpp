@@ -407,7 +407,12 @@ TEST(ShippedContentTest, FontAndCreditsShipWithTheirLicences) {
         EXPECT_TRUE(Files::Exists(ContentPath(f))) << f;
     auto credits = Files::ReadFile(ContentPath("credits.txt"));
     ASSERT_TRUE(credits);
-    for (const char* name : {"Twemoji", "CC-BY 4.0", "CLDR", "Comfortaa"}) EXPECT_NE(credits->find(name), std::string::npos) << name;
+    // The Twemoji project's address, and the Unicode licence's notice in full (it must appear
+    // with every copy of the CLDR names the answers come from).
+    for (const char* name : {"Twemoji", "https://github.com/jdecked/twemoji", "CC-BY 4.0", "CLDR", "Comfortaa",
+                             "Permission is hereby granted, free of charge", "NONINFRINGEMENT OF THIRD PARTY RIGHTS",
+                             "without prior written authorization of the copyright holder"})
+        EXPECT_NE(credits->find(name), std::string::npos) << name;
 }
 
 } // namespace
