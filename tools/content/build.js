@@ -15,6 +15,7 @@ const { loadTable, LANGUAGES } = require('./lib/words');
 const { renderPicture } = require('./lib/pictures');
 const { run, pool } = require('./lib/run');
 const packsLib = require('./lib/packs');
+const { readPublished, checkPublished } = require('./lib/published');
 const config = require('./lib/config');
 
 const ROOT = path.resolve(__dirname, '..', '..');
@@ -167,7 +168,8 @@ async function main() {
   const args = parseArgs(process.argv.slice(2));
   const { packs, problems } = loadTable(packsLib.PACKS);
   if (args.what === 'pack') return buildOne(packs, args);
-  problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs));
+  // The published server folder is read before this build replaces it.
+  problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs), ...checkPublished(packsLib.PACKS, packs, readPublished()));
   if (problems.length) {
     for (const p of problems) console.error(p);
     throw new Error(`${problems.length} problem(s) in packs/ (node review.js lists them)`);

@@ -6,12 +6,13 @@
 //   those packs' answers and problems are printed, the whole set is still checked)
 const { LANGUAGES, loadTable } = require('./lib/words');
 const packsLib = require('./lib/packs');
+const { readPublished, checkPublished } = require('./lib/published');
 
 const argv = process.argv.slice(2);
 const quiet = argv.includes('--quiet');
 const only = argv.filter((a) => !a.startsWith('--'));
 const { packs, problems } = loadTable(packsLib.PACKS);
-problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs));
+problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs), ...checkPublished(packsLib.PACKS, packs, readPublished()));
 const shown = (id) => !only.length || only.includes(id);
 if (!quiet) {
   for (const [id, levels] of Object.entries(packs)) {
