@@ -30,7 +30,8 @@ def main(argv):
             levels = json.load(f)["levels"]
         args = ["montage", "-font", FONT, "-pointsize", "13", "-background", "#f4f1ea"]
         for i, level in enumerate(levels):
-            label = f"{i}: " + " / ".join(level["word"].get(l, "?") for l in langs)
+            # One answer per line, so long answers do not run into the next picture's label.
+            label = f"{i}: " + "\n".join(level["word"].get(l, "?") for l in langs)
             args += ["-label", label, os.path.join(folder, level["name_card"] + ".jpg")]
         args += ["-tile", "10x", "-geometry", "150x150+4+4", out]
         subprocess.run(args, check=True)
