@@ -72,10 +72,17 @@ TEST(ShippedContentTest, EveryPackPassesTheValidatorWithTheAnswerRules) {
     EXPECT_EQ(RunCommand(command, &out), 0) << out;
 }
 
+// Every pack unpacks and plays every level in every language with a picture of its own:
+// server packs of 60 to 101 levels (so the stage milestones at 49, 74 and 100 are within
+// reach), event packs of exactly 101 (a mixed week takes levels 0 to 100 of each), and no
+// picture in two packs, the tutorial's included (an event pack would give a paid pack's
+// levels away, and a player would meet the same picture twice).
 TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
     const std::map<std::string, int> minimum = {{"tutorialPack", 5}, {"animals", 50}, {"food", 50}};
     const auto packs = content_test::AllContentPacks();
-    EXPECT_GE(packs.size(), 11u); // 3 built in, 5 more on the server, 3 event packs
+    size_t serverPacks = 0;
+    size_t eventPacks = 0;
+    std::map<std::string, std::string> packOfPicture;
     for (const auto& pack : packs) {
         const std::string& id = pack.Id;
         SCOPED_TRACE(id);
@@ -91,9 +98,13 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
         Files::SetDataDir("");
         ASSERT_TRUE(levels.IsLoaded()) << levels.Error();
         if (pack.Event) {
+            ++eventPacks;
             EXPECT_EQ(levels.Count(), 101);
+        } else if (!minimum.count(id)) {
+            ++serverPacks;
+            EXPECT_GE(levels.Count(), 60);
         }
-        EXPECT_GE(levels.Count(), minimum.count(id) ? minimum.at(id) : 20);
+        EXPECT_GE(levels.Count(), minimum.count(id) ? minimum.at(id) : 60);
         EXPECT_LE(levels.Count(), 101);
 
         std::vector<std::string> lines;
@@ -112,11 +123,18 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
         EXPECT_TRUE(lines.empty()) << lines.front(); // no level fell back to another language
         EXPECT_EQ(static_cast<int>(pictures.size()), levels.Count()) << "a picture is used twice";
         for (const auto& name : pictures) {
+            const auto [it, fresh] = packOfPicture.emplace(name, id);
+            EXPECT_TRUE(fresh) << "picture " << name << " is also in " << it->second;
+        }
+        for (const auto& name : pictures) {
             auto image = LoadImage(Files::JoinPath(Files::JoinPath(data.Path(), id), name + ".jpg"));
             EXPECT_EQ(image.Width, 1024) << name;
             EXPECT_EQ(image.Height, 1024) << name;
         }
     }
+    EXPECT_GE(serverPacks, 12u) << "packs on the content server besides the built-in ones";
+    EXPECT_GE(eventPacks, 2u) << "weekly event packs";
+    EXPECT_GE(packOfPicture.size(), 600u) << "distinct pictures in the whole game";
 }
 
 // The server's catalogue lists archives that are there, each with its own checksum, the
