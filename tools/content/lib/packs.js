@@ -54,6 +54,12 @@ function readPacks(dir = PACKS_DIR) {
     }
     if (p.kind !== 'template' && (!Array.isArray(p.levels) || !p.levels.length)) problems.push(`${where}: no levels`);
     if (p.kind === 'template' && p.levels) problems.push(`${where}: a template has no levels`);
+    // The card and promo picture show the pack's own pictures, never one it does not hold.
+    const plain = (c) => String(c).split('-').filter((x) => x !== 'fe0f').join('-');
+    if (Array.isArray(p.levels) && Array.isArray(p.cover)) {
+      const own = new Set(p.levels.map((l) => plain(l.e)));
+      for (const c of p.cover) if (!own.has(plain(c))) problems.push(`${where}: cover picture ${c} is not one of the pack's levels`);
+    }
     packs[p.id] = p;
   }
   return { packs, problems };
