@@ -9,8 +9,10 @@ const answers = require('./answers');
 const LANGUAGES = ['ru', 'en', 'pt', 'de', 'es', 'fr', 'it'];
 // An answer longer than this with a blank or hyphen is split over two lines by the game.
 const MAX_ONE_LINE = 14;
-// Longest run of characters we accept on one line of the answer row.
-const MAX_LINE_LETTERS = 14;
+// Longest run of characters we accept on one line of the answer row: the game draws a word
+// without a blank or hyphen on one line whatever its length, its slots made smaller to fit;
+// 15 keeps them legible and lets German compounds such as "Schraubenzieher" stand.
+const MAX_LINE_LETTERS = 15;
 
 function svgDir() {
   return path.join(__dirname, '..', 'node_modules', '@twemoji', 'svg');
