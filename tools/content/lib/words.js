@@ -89,13 +89,18 @@ function loadTable(defs) {
   const names = loadCldr();
   const problems = [];
   const packs = {};
+  // Picture names are unique in the whole game, so a picture's name tells which picture it
+  // is in every pack (the game's content test checks that no picture is in two packs by name).
+  const pictureNames = new Map();
   for (const [packId, def] of Object.entries(defs)) {
     if (!Array.isArray(def.levels)) continue;
     const seen = new Set();
     packs[packId] = def.levels.map((entry, i) => {
       const where = `${packId}[${i}] ${entry.n}`;
       if (seen.has(entry.n)) problems.push(`${where}: name_card used twice in the pack`);
+      else if (pictureNames.has(entry.n)) problems.push(`${where}: name_card also names a picture of ${pictureNames.get(entry.n)}`);
       seen.add(entry.n);
+      if (!pictureNames.has(entry.n)) pictureNames.set(entry.n, packId);
       if (!/^[a-z0-9_]+$/.test(entry.n)) problems.push(`${where}: name_card must be lower-case letters, digits and _`);
       if (!svgFile(entry.e)) problems.push(`${where}: no Twemoji picture ${entry.e}.svg`);
       const words = {};
