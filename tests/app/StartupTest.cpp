@@ -95,7 +95,7 @@ TEST(Startup, AFirstRunCutShortIsRepairedOnTheNextStart) {
         ASSERT_TRUE(save.FirstOne());
         save.SetCountStartGame(1);
         ASSERT_TRUE(engine::Files::MakeDirs(h.Data("animals")));
-        ASSERT_TRUE(engine::Files::WriteFileAtomic(h.Data("animals/cat.jpg"), "half"));
+        ASSERT_TRUE(engine::Files::WriteFileAtomic(h.Data("animals/donkey.jpg"), "half"));
         ASSERT_TRUE(engine::Files::WriteFileAtomic(h.Data("temp.zip"), "PK"));
     }
     h.StartReady();
@@ -104,7 +104,7 @@ TEST(Startup, AFirstRunCutShortIsRepairedOnTheNextStart) {
         EXPECT_TRUE(HasPackFiles(h, pack)) << pack;
         EXPECT_TRUE(save.GetPurchasedPack(pack)) << pack;
     }
-    EXPECT_GT(engine::Files::ReadFile(h.Data("animals/cat.jpg")).value_or("").size(), 1000u);
+    EXPECT_GT(engine::Files::ReadFile(h.Data("animals/donkey.jpg")).value_or("").size(), 1000u);
     EXPECT_TRUE(engine::Files::Exists(h.Data("config.json")));
     EXPECT_FALSE(engine::Files::Exists(h.Data("temp.zip")));
     EXPECT_LT(BonusOffsetFromTomorrow(h.Prefs()), 120);

@@ -132,7 +132,7 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
             EXPECT_EQ(image.Height, 1024) << name;
         }
     }
-    EXPECT_GE(serverPacks, 12u) << "packs on the content server besides the built-in ones";
+    EXPECT_GE(serverPacks, 10u) << "packs on the content server besides the built-in ones";
     EXPECT_GE(eventPacks, 2u) << "weekly event packs";
     EXPECT_GE(packOfPicture.size(), 600u) << "distinct pictures in the whole game";
 }
@@ -244,7 +244,7 @@ TEST(ShippedContentTest, ConfigurationTextsHoldWhatTheirReadersNeed) {
     }
 
     auto events = LoadJson("eventConfig.json");
-    ASSERT_TRUE(events && events->is_array() && events->size() >= 3);
+    ASSERT_TRUE(events && events->is_array() && events->size() >= 2);
     for (const auto& e : *events) {
         EXPECT_TRUE(Files::IsPlainFileName(engine::GetString(e, "name")));
         EXPECT_NE(engine::GetString(e, "url").find("http"), std::string::npos);

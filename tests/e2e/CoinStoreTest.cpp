@@ -96,7 +96,7 @@ TEST_F(CoinStoreTest, ShortOfCoinsOnAHintTheOfferSellsCoinsThroughTheSheet) {
     EXPECT_EQ(Money(), 225) << "the flight credits nothing more";
     h.Tap("Game/Buttons/Hint");
     h.Seconds(1);
-    EXPECT_EQ(RowText(), "C__");
+    EXPECT_EQ(RowText(), "D_____");
 }
 
 TEST_F(CoinStoreTest, APaidTapWithTooFewCoinsOpensTheOfferAndABoughtOfferPaysForTheNextTap) {

@@ -50,7 +50,7 @@ TEST_F(LevelFlow, PlaysALevelFromTheCoverToTheSolvedWordAndOnToTheNext) {
     EXPECT_EQ(events, (std::vector<std::string>{"start", "inited"}));
     EXPECT_TRUE(f.activityGame);
     EXPECT_EQ(f.LevelNumber, 0);
-    EXPECT_EQ(Word(), "CAT");
+    EXPECT_EQ(Word(), "DONKEY");
     EXPECT_EQ(h.TextAt("Game/Header/Level/Text"), "Level 1");
     EXPECT_EQ(h.TextAt("Game/Header/BackAndPack/PackName"), "Animals");
     EXPECT_FALSE(f.Sequence.ButtonPressed()) << "the level start must give input back";
@@ -62,21 +62,22 @@ TEST_F(LevelFlow, PlaysALevelFromTheCoverToTheSolvedWordAndOnToTheNext) {
     EXPECT_GT(OpenShare(), covered);
     for (auto [x, y] : {std::pair{150.f, 380.f}, {380.f, 150.f}, {380.f, 380.f}}) TapCover(x, y);
     h.Seconds(0.5);
-    Script("type C T\nwait 0.3\n");
-    EXPECT_EQ(RowText(), "CT_");
+    Script("type D K\nwait 0.3\n");
+    EXPECT_EQ(RowText(), "DK____");
     // Each letter placed is reported with whether it is right where it went.
     std::vector<std::string> selected = Records("select_letter");
     ASSERT_EQ(selected.size(), 2u);
-    EXPECT_NE(selected[0].find(R"("letter":"c","isSuccess":"true","word":"cat")"), std::string::npos) << selected[0];
-    EXPECT_NE(selected[1].find(R"("letter":"t","isSuccess":"false")"), std::string::npos) << selected[1];
-    Script("tap Game/Chars/Back\nwait 0.5\ntype A\nwait 0.3\n");
-    EXPECT_EQ(RowText(), "CA_");
+    EXPECT_NE(selected[0].find(R"("letter":"d","isSuccess":"true","word":"donkey")"), std::string::npos) << selected[0];
+    EXPECT_NE(selected[1].find(R"("letter":"k","isSuccess":"false")"), std::string::npos) << selected[1];
+    Script("tap Game/Chars/Back\nwait 0.5\ntype O\nwait 0.3\n");
+    EXPECT_EQ(RowText(), "DO____");
     Shot("flow_mid_level.png");
 
     events.clear();
     Script("solve\nwait 1.6\n");
-    EXPECT_EQ(RowText(), "CAT");
-    EXPECT_EQ(events, (std::vector<std::string>{"click", "success"}));
+    EXPECT_EQ(RowText(), "DONKEY");
+    // The script types the four letters left, one click each.
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "click", "click", "click", "success"}));
     EXPECT_FALSE(f.activityGame);
     EXPECT_FALSE(f.IsTimerRunning());
     EXPECT_FALSE(f.Sequence.ButtonPressed()) << "the success animation must give input back";
@@ -112,8 +113,8 @@ TEST_F(LevelFlow, LeavingMidLevelAndComingBackRestoresSecondsLettersAndCover) {
     h.Seconds(0.6);
     // A letter opened by a hint (locked in its slot) and one placed by hand.
     f.CharController->OnClickChar(2, true, false);
-    Script("type C\nwait 0.3\n");
-    ASSERT_EQ(RowText(), "C_T");
+    Script("type D\nwait 0.3\n");
+    ASSERT_EQ(RowText(), "D_N___");
     h.Seconds(4);
     const int seconds = f.SecondGame();
     ASSERT_GE(seconds, 4);
@@ -127,7 +128,7 @@ TEST_F(LevelFlow, LeavingMidLevelAndComingBackRestoresSecondsLettersAndCover) {
     F().SaveService()->FlushBackgroundSaves(); // the cover is written on the save worker
     engine::Prefs& prefs = h.Prefs();
     EXPECT_EQ(prefs.GetInt(SecondsKey("animals"), -1), seconds);
-    EXPECT_EQ(prefs.GetString(OpenKey("animals")), "fft");
+    EXPECT_EQ(prefs.GetString(OpenKey("animals")), "fftfff");
     EXPECT_EQ(prefs.GetString(TapKey("animals")), "2");
     EXPECT_TRUE(engine::Files::Exists(StateFile("animals")));
     EXPECT_EQ(prefs.GetInt(LevelKey("animals"), 0), 0);
@@ -138,7 +139,7 @@ TEST_F(LevelFlow, LeavingMidLevelAndComingBackRestoresSecondsLettersAndCover) {
     GameController& again = F();
     EXPECT_EQ(again.LevelNumber, 0);
     EXPECT_EQ(again.SecondGame(), seconds + 1);
-    EXPECT_EQ(RowText(), "__T") << "the hint's letter comes back, the hand-placed one does not";
+    EXPECT_EQ(RowText(), "__N___") << "the hint's letter comes back, the hand-placed one does not";
     EXPECT_TRUE(again.AnswerController->GetChars()[2]->ActivityBlock);
     EXPECT_TRUE(again.IsUseHint);
     EXPECT_NEAR(OpenShare(), open, 0.0005f);

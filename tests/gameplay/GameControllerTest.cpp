@@ -81,7 +81,7 @@ TEST_F(LevelRules, TheBackgroundSavesAnUnsolvedLevelAlsoUnderAPausingDialog) {
     f.SaveService()->FlushBackgroundSaves(); // the cover is written on the save worker
     engine::Prefs& prefs = h.Prefs();
     EXPECT_EQ(prefs.GetInt(SecondsKey("animals"), -1), f.SecondGame());
-    EXPECT_EQ(prefs.GetString(OpenKey("animals")), "tff");
+    EXPECT_EQ(prefs.GetString(OpenKey("animals")), "tfffff");
     EXPECT_TRUE(engine::Files::Exists(StateFile("animals")));
     EXPECT_EQ(prefs.GetString(TapKey("animals")), "1");
 

@@ -30,11 +30,11 @@ protected:
 };
 
 TEST_F(HintFlow, ACoinHintOpensTheFirstLetterAndTakesTheHintPrice) {
-    OpenPack("animals"); // "CAT"
+    OpenPack("animals"); // "DONKEY"
     SetMoney(100);
     h.Tap("Game/Buttons/Hint");
     h.Seconds(1);
-    EXPECT_EQ(RowText(), "C__");
+    EXPECT_EQ(RowText(), "D_____");
     EXPECT_TRUE(F().AnswerController->GetChars()[0]->ActivityBlock) << "a hint letter is locked";
     EXPECT_EQ(Money(), 90);
     EXPECT_TRUE(Hints().IsUseHint);
@@ -46,12 +46,12 @@ TEST_F(HintFlow, ACoinHintOpensTheFirstLetterAndTakesTheHintPrice) {
 TEST_F(HintFlow, HintsThatFillTheLastLetterSolveTheLevel) {
     OpenPack("animals");
     SetMoney(100);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 6; ++i) {
         h.Tap("Game/Buttons/Hint");
         h.Seconds(1);
     }
     EXPECT_TRUE(Fired("success"));
-    EXPECT_EQ(CountRecords("spent_coins"), 3); // the balance also has the level's reward by now
+    EXPECT_EQ(CountRecords("spent_coins"), 6); // the balance also has the level's reward by now
 }
 
 TEST_F(HintFlow, TooFewCoinsOpenTheOfferAndSpendNothing) {
@@ -59,7 +59,7 @@ TEST_F(HintFlow, TooFewCoinsOpenTheOfferAndSpendNothing) {
     SetMoney(5);
     h.Tap("Game/Buttons/Hint");
     h.Seconds(1);
-    EXPECT_EQ(RowText(), "___");
+    EXPECT_EQ(RowText(), "______");
     EXPECT_EQ(Money(), 5);
     EXPECT_TRUE(h.Dialogs().IsDialogOpened());
     EXPECT_FALSE(F().Sequence.ButtonPressed());
@@ -70,7 +70,7 @@ TEST_F(HintFlow, TooFewCoinsOpenTheOfferAndSpendNothing) {
 TEST_F(HintFlow, AFullRowTakesNoCoinsAndRecordsNoSpending) {
     OpenPack("animals");
     SetMoney(100);
-    Script("type C T A\n"); // full and wrong: the check sends letters back after a moment
+    Script("type Y E K N O D\n"); // full and wrong: the check sends letters back after a moment
     Hints().UseHintCoin(false);
     EXPECT_EQ(Money(), 100);
     EXPECT_EQ(CountRecords("spent_coins"), 0);
@@ -98,18 +98,18 @@ TEST_F(HintFlow, TheVideoHintGivesALetterOnlyForACompletedVideo) {
     const int before = Money();
     Script("set ads.rewarded none\nwait 0.2\n");
     TryScript("tap Game/Buttons/Video\nwait 2\n"); // not interactable: nothing happens
-    EXPECT_EQ(RowText(), "___");
+    EXPECT_EQ(RowText(), "______");
 
     // The test network's video runs 0.3 s; the scripted viewer closes it early, then watches it.
     Script("set ads.duration 0.3\nset ads.rewarded available\nset ads.rewarded.result fail\nwait 0.2\ntap Game/Buttons/Video\nwait 2\n");
-    EXPECT_EQ(RowText(), "___");
+    EXPECT_EQ(RowText(), "______");
     EXPECT_EQ(AdsManager::Current()->ShowCount(), 1);
 
     Script("set ads.rewarded.result complete\nwait 0.2\ntap Game/Buttons/Video\nwait 0.5\n");
     EXPECT_FALSE(h.runtime->Input().Enabled()) << "input is off until the reward";
     h.Seconds(1.5);
     EXPECT_TRUE(h.runtime->Input().Enabled());
-    EXPECT_EQ(RowText(), "C__");
+    EXPECT_EQ(RowText(), "D_____");
     EXPECT_EQ(Money(), before) << "a video hint is free";
 }
 
@@ -135,7 +135,7 @@ TEST_F(HintFlow, TheStuckDialogComesAfter70SecondsThen140More) {
 TEST_F(HintFlow, ProgressRestartsTheStuckTimer) {
     OpenPack("animals");
     h.Seconds(60);
-    Script("type C\n");
+    Script("type D\n");
     h.Seconds(60);
     EXPECT_FALSE(StuckOpen()) << "a tile tapped towards the row is progress";
     TapCover(256, 256);
@@ -168,10 +168,10 @@ TEST_F(HintFlow, ExactlyFiveWrongRowsOpenTheStuckDialog) {
     Saves().SetTutorialBuyOnClick(false);
     OpenPack("animals");
     for (int i = 0; i < 4; ++i) {
-        Script("type T C A\nwait 1\n");
+        Script("type Y E K N O D\nwait 1\n");
         EXPECT_FALSE(StuckOpen()) << "after " << i + 1 << " wrong rows";
     }
-    Script("type T C A\nwait 1\n");
+    Script("type Y E K N O D\nwait 1\n");
     ASSERT_TRUE(StuckOpen());
     EXPECT_EQ(Stuck().CountFalseAnswer(), 0);
     // Its coin hint opens a letter once the dialog has gone; the level plays on.

@@ -190,7 +190,7 @@ TEST(ReadImageSizeTest, ReadsPngAndJpegHeadersWithoutDecoding) {
     // A shipped picture reads as its decoder sees it.
     const auto shipped = engine::ZipArchive::OpenFile(std::string(GLIMMO_CONTENT_DIR) + "/animals");
     if (shipped) {
-        auto bytes = shipped->ReadEntry("cat.jpg");
+        auto bytes = shipped->ReadEntry("donkey.jpg");
         ASSERT_TRUE(bytes);
         auto decoded = engine::DecodeImage(*bytes);
         ASSERT_TRUE(decoded);

@@ -153,9 +153,9 @@ TEST_F(PictureHeadless, PicturesOfAnotherSizeGetTheirOwnTextureAndUnsafeNamesAre
     EXPECT_EQ(other->Width(), 300);
     EXPECT_EQ(other->Height(), 200);
 
-    EXPECT_TRUE(PictureController::LoadFromDataFolder("animals", "cat"));
-    EXPECT_FALSE(PictureController::LoadFromDataFolder("../animals", "cat"));
-    EXPECT_FALSE(PictureController::LoadFromDataFolder("animals", "../animals/cat"));
+    EXPECT_TRUE(PictureController::LoadFromDataFolder("animals", "donkey"));
+    EXPECT_FALSE(PictureController::LoadFromDataFolder("../animals", "donkey"));
+    EXPECT_FALSE(PictureController::LoadFromDataFolder("animals", "../animals/donkey"));
     EXPECT_FALSE(PictureController::LoadFromDataFolder("animals", "no-such-picture"));
 }
 

@@ -149,9 +149,9 @@ protected:
         PictureLevel l;
         l.OpenPackId = pack;
         l.PicturePackId = pack;
-        l.PictureName = "cat";
+        l.PictureName = "donkey";
         l.LevelNumber = 4;
-        l.Word = "cat";
+        l.Word = "donkey";
         return l;
     }
 

@@ -48,7 +48,7 @@ TEST_F(HandFlow, AWrongRowShowsTheHintHandUncountedUntilACoinHintIsAsked) {
     // A player past the first level (the in-level tutorial is over).
     Saves().SetTutorialGameDialogActivity(false);
     OpenPack("animals");
-    Script("type T C A\nwait 0.8\n");
+    Script("type Y E K N O D\nwait 0.8\n");
     EXPECT_TRUE(HintHand().IsHandShowing());
     EXPECT_NE(h.Find("Game/Buttons/Hint/Hand"), nullptr);
     EXPECT_EQ(Stuck().CountFalseAnswer(), 0) << "the hand took the wrong row";
@@ -59,7 +59,7 @@ TEST_F(HandFlow, AWrongRowShowsTheHintHandUncountedUntilACoinHintIsAsked) {
     h.Context().Money()->SetMoney(100);
     Script("tap Game/Buttons/Hint\nwait 1\n");
     EXPECT_FALSE(Saves().TutorialBuyOnClick());
-    Script("type T A\nwait 0.8\n");
+    Script("type Y E K N O\nwait 0.8\n");
     EXPECT_FALSE(HintHand().IsHandShowing());
     EXPECT_EQ(Stuck().CountFalseAnswer(), 1);
 }

@@ -71,7 +71,7 @@ TEST_F(SettingsDialogFlow, GermanChangesTheInterfaceAndTheWordsOfTheLevels) {
     h.Tap("Dialogs/SettingDialog/Content/Close");
     h.Seconds(1);
     OpenPack("animals");
-    EXPECT_EQ(Word(), "KATZE");
+    EXPECT_EQ(Word(), "ESEL");
     EXPECT_EQ(h.TextAt("Game/Buttons/Shuffle/Label"), "Mischen");
 }
 
