@@ -88,7 +88,9 @@ tap Game/Continue
 wait 1
 tap Game/Header/BackAndPack/Back
 wait 1
-tap Main/Grid/Content/Card3/Face
+drag Main/Grid 200 100 200 700 0.6
+wait 1
+tap Main/Grid/Content/Card6/Face
 wait 1
 tap Dialogs/PurchasedDialog/Content/ButtonOne
 until Main/Progress/Panel/Play 30
@@ -118,7 +120,8 @@ tap Game/Continue
 wait 1
 tap Game/Header/BackAndPack/Back
 wait 1
-tap Main/Grid/Content/Card1/Face
+# The third card on sale is the pack on sale (New, Sale, Popular, Free, Paid), within the coins.
+tap Main/Grid/Content/Card2/Face
 wait 1
 tap Dialogs/PurchasedDialog/Content/ButtonOne
 until Main/Progress/Panel/Play 30
