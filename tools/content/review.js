@@ -4,6 +4,7 @@
 // lib/answers.js), one PROBLEM line each, and a summary. Exits 1 when there is any.
 //   node review.js [--quiet] [PACK ...]   (--quiet: problems and the summary only; PACK: only
 //   those packs' answers and problems are printed, the whole set is still checked)
+//   node review.js --table                a Markdown table of the packs, for the README
 const { LANGUAGES, loadTable } = require('./lib/words');
 const packsLib = require('./lib/packs');
 const { readPublished, checkPublished } = require('./lib/published');
@@ -14,6 +15,20 @@ const only = argv.filter((a) => !a.startsWith('--'));
 const { packs, problems } = loadTable(packsLib.PACKS);
 problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs), ...checkPublished(packsLib.PACKS, packs, readPublished()));
 const shown = (id) => !only.length || only.includes(id);
+if (argv.includes('--table')) {
+  const TYPES = ['free', 'new', 'sale', 'popular', 'paid'];
+  const rows = Object.values(packsLib.PACKS).filter((p) => p.levels).sort((a, b) =>
+    ['tutorial', 'builtin', 'server', 'event'].indexOf(a.kind) - ['tutorial', 'builtin', 'server', 'event'].indexOf(b.kind) || (a.order || 0) - (b.order || 0));
+  console.log('| pack | title | kind | levels | price |');
+  console.log('|---|---|---|---|---|');
+  for (const p of rows) {
+    const entry = packsLib.CATALOGUE.find((c) => c.id === p.id);
+    const price = entry ? (entry.price ? `${entry.price} (${TYPES[entry.type]})` : TYPES[entry.type]) : '-';
+    const kind = { tutorial: 'tutorial', builtin: 'built in', server: 'content server', event: 'weekly event' }[p.kind];
+    console.log(`| \`${p.id}\` | ${p.title.en} | ${kind} | ${p.levels.length} | ${price} |`);
+  }
+  process.exit(0);
+}
 if (!quiet) {
   for (const [id, levels] of Object.entries(packs)) {
     if (!shown(id)) continue;
