@@ -132,9 +132,9 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
             EXPECT_EQ(image.Height, 1024) << name;
         }
     }
-    EXPECT_GE(serverPacks, 10u) << "packs on the content server besides the built-in ones";
+    EXPECT_GE(serverPacks, 11u) << "packs on the content server besides the built-in ones";
     EXPECT_GE(eventPacks, 2u) << "weekly event packs";
-    EXPECT_GE(packOfPicture.size(), 600u) << "distinct pictures in the whole game";
+    EXPECT_GE(packOfPicture.size(), 1000u) << "distinct pictures in the whole game";
 }
 
 // The server's catalogue lists archives that are there, each with its own checksum, the
