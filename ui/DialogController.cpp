@@ -176,6 +176,7 @@ PlainDialog& DialogController::ShowPurchasedDialog(const std::string& title, con
     engine::Sprite picture = ManagerSingletons->PackPicture(urlPromo);
     d.SetUp(title, description, {{"ButtonOne", label, P::Accent, std::move(buyPack)}}, std::move(close), picture);
     if (actionEvenClose) d.OnClose.SubscribeForever(actionEvenClose);
+    TrackCloseOf(d, "buyPack", packId);
     d.Show();
     TrackDialog("buyPack", packId, true);
     return d;
@@ -216,6 +217,7 @@ PlainDialog& DialogController::ReturnProgressLoadPackDialog(const std::string& p
     (void)success;
     (void)notSuccess; // the download reports through them when it runs
     d.SetUp(ManagerSingletons->LocaleString("load_pack_dialog"), "", {}, {}, {}, true);
+    TrackCloseOf(d, "packLoad", packId);
     TrackDialog("packLoad", packId, true);
     return d;
 }
@@ -243,6 +245,7 @@ ErrorDialogController& DialogController::ShowErrorDialogController(const std::st
                                                                    std::function<void()> close) {
     auto& d = CreateDialog<ErrorDialogController>(ErrorDialog);
     d.SetUp(keyTitle, keyContent, std::move(close));
+    TrackCloseOf(d, keyContent, "");
     d.Show();
     TrackDialog(keyContent, "", true);
     return d;
@@ -349,6 +352,7 @@ PlainDialog& DialogController::ShowPackEndDialog(const engine::Sprite& packImage
                                                  const std::string& packId) {
     auto& d = CreateDialog<PackEndDialog>(DialogPackEnd);
     d.SetUpPack(packName, packImage);
+    TrackCloseOf(d, "packEnd", packId);
     d.Show();
     TrackDialog("packEnd", packId, true);
     return d;
