@@ -5,6 +5,9 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticClickHintCoins.h"
+#include "analytics/EventAnalyticResourceCoins.h"
+#include "analytics/EventAnalyticSpentCoins.h"
 #include "config/AppSettings.h"
 #include "config/RemoteConfig.h"
 #include "economy/BeggarService.h"
@@ -126,33 +129,27 @@ void HintController::TrackClick(bool isNoSound, int price) {
     GameController& flow = *gameController;
     SaveManager& save = *managerSingletons->SaveManager();
     const int balance = save.MoneyAmount();
-    AnalyticEventContainer record(AnalyticKeys::ClickHintCoins, AnalyticKeys::AllServices);
-    record.Add(AnalyticKeys::FieldIsEnoughCoins, std::string(balance >= price ? "true" : "false"));
-    record.Add(AnalyticKeys::FieldPack, flow.CurrentPack.Id);
-    record.Add(AnalyticKeys::FieldIsEvent, std::string(flow.IsEventPack() ? "true" : "false"));
-    record.Add(AnalyticKeys::FieldLevel, std::to_string(flow.LevelNumber));
-    record.Add(AnalyticKeys::FieldMechanics, std::string(AnalyticKeys::Mode(managerSingletons->Modes().CurrentMode())));
-    record.Add(AnalyticKeys::FieldLanguage, save.CurrentLanguage());
-    record.Add(AnalyticKeys::FieldWord, flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string());
-    record.Add(AnalyticKeys::FieldPlace, std::string(isNoSound ? StuckDialogPlace : "game"));
-    record.Add(AnalyticKeys::FieldMoneyLeft, std::to_string(balance));
-    analytics->Analytics().TrackEvent(record);
+    EventAnalyticClickHintCoins::Level level;
+    level.Pack = flow.CurrentPack.Id;
+    level.IsEvent = flow.IsEventPack();
+    level.Number = flow.LevelNumber;
+    level.Mechanics = AnalyticKeys::Mode(managerSingletons->Modes().CurrentMode());
+    level.Language = save.CurrentLanguage();
+    level.Word = flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string();
+    analytics->Analytics().TrackEvent(
+        EventAnalyticClickHintCoins(balance >= price, level, isNoSound ? StuckDialogPlace : "game", balance));
 }
 
 void HintController::TrackSpent(bool isNoSound, int price) {
     AnalyticsController* analytics = managerSingletons->Analytics();
     if (!analytics) return;
-    AnalyticEventContainer record(AnalyticKeys::SpentCoins, 7);
-    record.Add(AnalyticKeys::FieldItemType, std::string(AnalyticKeys::SinkCoins));
-    record.Add(AnalyticKeys::FieldItemId, std::string(AnalyticKeys::LetterHintUse));
-    record.Add(AnalyticKeys::FieldValue, std::to_string(price));
-    if (isNoSound) record.Add(AnalyticKeys::FieldPlace, std::string(StuckDialogPlace));
-    else record.Add(AnalyticKeys::FieldPlace, AnalyticMap{{AnalyticKeys::GamePlaceKey, PlaceName(false)}});
-    analytics->Analytics().TrackEvent(record);
-    AnalyticEventResource resource(AnalyticKeys::Coins, AnalyticKeys::GameAnalytics, AnalyticKeys::Coins,
-                                   static_cast<float>(price), true, AnalyticKeys::SinkCoins,
-                                   AnalyticKeys::LetterHintUse);
-    analytics->Analytics().TrackResource(resource);
+    // From the stuck dialog the place is the dialog's name, otherwise the game place.
+    AnalyticValue place = std::string(StuckDialogPlace);
+    if (!isNoSound) place = AnalyticMap{{AnalyticKeys::GamePlaceKey, PlaceName(false)}};
+    analytics->Analytics().TrackEvent(
+        EventAnalyticSpentCoins(AnalyticKeys::SinkCoins, AnalyticKeys::LetterHintUse, price, std::move(place)));
+    analytics->Analytics().TrackResource(
+        EventAnalyticResourceCoins(true, AnalyticKeys::SinkCoins, AnalyticKeys::LetterHintUse, price));
 }
 
 // --- the game part ------------------------------------------------------------------------

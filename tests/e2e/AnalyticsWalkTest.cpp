@@ -312,6 +312,8 @@ wait 1
         "downloaded_packs counter=1",
         "spent_coins itemType=buyPack itemId=garden value=150 place=main",
         "screen_view type=progress pack=garden isEvent=false",
+        // Its progress panel closed: the main screen again.
+        "screen_view type=main",
         // Coins bought in the shop through the store's sheet.
         "show_dialog action=show name=shop",
         "shop_buy_start price=$1.99 place=shop id=com.zentaro.games.glimmo.coins.pile coins=200",
