@@ -278,17 +278,15 @@ PlainDialog& DialogController::ShowHintDialogController(std::function<void()> fr
                                                         std::function<void()> ads, std::function<void()> close,
                                                         std::function<void()> eventClose) {
     auto& d = CreateDialog<PlainDialog>(HintDialog);
-    auto closeAndTrack = [this, close = std::move(close)] {
-        TrackDialog("stuckDialog", "", false);
-        if (close) close();
-    };
     d.SetUp(ManagerSingletons->LocaleString("hint_dialot_title"), ManagerSingletons->LocaleString("hint_dialot_text"),
             {{"AskFriends", ManagerSingletons->LocaleString("hint_dialot_button_ask_friends"), P::Info,
               std::move(friends)},
              {"Coins", ManagerSingletons->LocaleString("hint_dialog_text_coins"), P::Accent, std::move(coins)},
              {"Ads", ManagerSingletons->LocaleString("hint_dialog_text_ads"), P::Success, std::move(ads)}},
-            closeAndTrack);
+            std::move(close));
     if (eventClose) d.OnClose.SubscribeForever(eventClose);
+    // Recorded however it closes: its close button, or one of its answers.
+    TrackCloseOf(d, "stuckDialog", "");
     d.Show();
     TrackDialog("stuckDialog", "", true);
     return d;
@@ -327,10 +325,10 @@ UniversalDialog& DialogController::ShowUniversalDialog(const std::string& nameDi
 Dialog& DialogController::ShowBeggarSlider(std::function<void()> completeCallback) {
     if (BeggarOpener) return BeggarOpener(std::move(completeCallback));
     auto& d = CreateDialog<PlainDialog>(BeggarDialogView);
-    auto closeAndTrack = [this] { TrackDialog("rateUs", "", false); };
     d.SetUp(ManagerSingletons->LocaleString("beggar_title"), ManagerSingletons->LocaleString("beggar_body"),
-            {{"Rate", ManagerSingletons->LocaleString("beggar_rate"), P::Success, {}}}, closeAndTrack);
+            {{"Rate", ManagerSingletons->LocaleString("beggar_rate"), P::Success, {}}}, {});
     if (completeCallback) d.OnClose.SubscribeForever(completeCallback);
+    TrackCloseOf(d, "rateUs", "");
     d.Show();
     TrackDialog("rateUs", "", true);
     return d;

@@ -189,7 +189,9 @@ wait 0.5
 tap Game/Buttons/Shuffle
 wait 1
 tap Game/Buttons/AskFriends
-wait 62
+wait 75
+tap Dialogs/HintDialog/Content/AskFriends
+wait 1
 solve
 wait 3
 tap Game/Continue
@@ -226,6 +228,12 @@ tap Dialogs/LanguageSettingTextDialog/Content/ru
 wait 1
 back
 wait 1
+tap Dialogs/SettingDialog/Content/Rate
+wait 1
+tap Dialogs/BeggarDialog/Content/Stars/Star2
+wait 0.5
+tap Dialogs/BeggarDialog/Content/Apply
+wait 1
 back
 wait 1
 )"), "");
@@ -242,9 +250,6 @@ wait 1
         "new_install",
         "unique_id_player text=*",
         "days_in_game number=0",
-        // Back on the main screen for three minutes, then the first level of Animals: a tap on the
-        // picture, a wrong row, a letter taken back by a tap on it and one by the back tile, a hint
-        // for coins, one for a video, the banner's link, a shuffle, a share, the word solved.
         "screen_view type=main",
         "version_packages text=1.0.1",
         "version_packages_change from=1.0.1 to=1.0.2",
@@ -267,6 +272,9 @@ wait 1
         "coins number=203",
         "coins number=204",
         "level_started pack=tutorialPack level=1 moneyLeft=204 mechanics=limit language=en freeTaps=3 word=cat isEvent=false",
+        // Back on the main screen for three minutes, then the first level of Animals: a tap on the
+        // picture, a wrong row, a letter taken back by a tap on it and one by the back tile, a hint
+        // for coins, one for a video, the banner's link, a shuffle, a share.
         "screen_view type=main",
         "screen_view type=progress pack=animals isEvent=false",
         "ad_show_banner placement=banner_game_screen",
@@ -291,6 +299,12 @@ wait 1
         "ad_click_banner",
         "click_shuffle pack=animals level=0 isEvent=false",
         "click_share pack=animals level=0 place=game isEvent=false",
+        // Stuck for 70 s: the stuck dialog and its share (the banner comes back as it closes); then
+        // the word solved.
+        "show_dialog action=show name=stuckDialog",
+        "click_share pack=animals level=0 place=stuckDialog isEvent=false",
+        "ad_show_banner placement=banner_game_screen",
+        "show_dialog action=close name=stuckDialog",
         "select_letter pack=animals level=0 language=en mechanics=limit letter=t isSuccess=true word=cat",
         "earn_coins itemType=coreGameplay itemId=levelReward value=4 place={\"game\":\"usual\"}",
         "level_finished pack=animals level=0 moneyLeft=194 mechanics=limit language=en freeTaps=2 word=cat playTime=* isEvent=false",
@@ -324,13 +338,18 @@ wait 1
         "purchaser_segment text=minnow",
         "show_dialog action=close name=money_dialog_title_purchased",
         "show_dialog action=close name=shop",
-        // The settings: the sound off, the language Russian.
+        // The settings: the sound off, the language Russian, a rating.
         "show_dialog action=show name=settings",
         "settings_click_sound off",
         "show_dialog action=show name=changeLanguage",
         "settings_change_lang from=en to=ru",
         "language text=ru",
         "show_dialog action=close name=changeLanguage",
+        // The settings' Rate button: three stars.
+        "show_dialog action=show name=rateUs",
+        "rate_click value=3",
+        "rate flag=true",
+        "show_dialog action=close name=rateUs",
         "show_dialog action=close name=settings",
         // The next day: a start with the daily bonus (one whole day: no retention mark yet).
         "open_game",
