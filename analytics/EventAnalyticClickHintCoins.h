@@ -4,16 +4,9 @@
 #include <string>
 
 #include "analytics/AnalyticEvent.h"
+#include "analytics/EventAnalyticLevelStarted.h"
 
 class EventAnalyticClickHintCoins : public AnalyticEventContainer {
 public:
-    struct Level {
-        std::string Pack;
-        bool IsEvent = false;
-        int Number = 0;
-        std::string Mechanics;
-        std::string Language;
-        std::string Word;
-    };
-    EventAnalyticClickHintCoins(bool isEnoughCoins, const Level& level, const std::string& place, int moneyLeft);
+    EventAnalyticClickHintCoins(bool isEnoughCoins, const LevelAnalyticInfo& level, const std::string& place);
 };

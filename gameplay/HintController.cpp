@@ -126,18 +126,9 @@ bool HintController::UseAHintHandler(bool durationMoment, bool sound) {
 void HintController::TrackClick(bool isNoSound, int price) {
     AnalyticsController* analytics = managerSingletons->Analytics();
     if (!analytics) return;
-    GameController& flow = *gameController;
-    SaveManager& save = *managerSingletons->SaveManager();
-    const int balance = save.MoneyAmount();
-    EventAnalyticClickHintCoins::Level level;
-    level.Pack = flow.CurrentPack.Id;
-    level.IsEvent = flow.IsEventPack();
-    level.Number = flow.LevelNumber;
-    level.Mechanics = AnalyticKeys::Mode(managerSingletons->Modes().CurrentMode());
-    level.Language = save.CurrentLanguage();
-    level.Word = flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string();
+    const LevelAnalyticInfo level = gameController->AnalyticsLevel();
     analytics->Analytics().TrackEvent(
-        EventAnalyticClickHintCoins(balance >= price, level, isNoSound ? StuckDialogPlace : "game", balance));
+        EventAnalyticClickHintCoins(level.MoneyLeft >= price, level, isNoSound ? StuckDialogPlace : "game"));
 }
 
 void HintController::TrackSpent(bool isNoSound, int price) {
