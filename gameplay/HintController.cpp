@@ -82,6 +82,9 @@ void HintController::UseHintCoin(bool isNoSound) {
     GameController& flow = *gameController;
     SaveManager& save = *managerSingletons->SaveManager();
     const int price = managerSingletons->Setting ? managerSingletons->Setting->priceUseAHint : 10;
+    // Whether the balance covered the hint when it was asked for (the record is built after
+    // the coins have gone).
+    const bool enoughCoins = save.MoneyAmount() >= price;
     bool spent = false;
     bool moving = false;
     if (!flow.AnswerController->WordCollected()) {
@@ -107,7 +110,7 @@ void HintController::UseHintCoin(bool isNoSound) {
     // A tile on its way into the row releases the screen's lock when it lands; otherwise the
     // lock of the tap goes now.
     if (!moving) flow.Sequence.NotPressed();
-    TrackClick(isNoSound, price);
+    TrackClick(isNoSound, enoughCoins);
     if (spent) TrackSpent(isNoSound, price);
 }
 
@@ -123,12 +126,12 @@ bool HintController::UseAHintHandler(bool durationMoment, bool sound) {
     return slot >= 0;
 }
 
-void HintController::TrackClick(bool isNoSound, int price) {
+void HintController::TrackClick(bool isNoSound, bool enoughCoins) {
     AnalyticsController* analytics = managerSingletons->Analytics();
     if (!analytics) return;
     const LevelAnalyticInfo level = gameController->AnalyticsLevel();
     analytics->Analytics().TrackEvent(
-        EventAnalyticClickHintCoins(level.MoneyLeft >= price, level, isNoSound ? StuckDialogPlace : "game"));
+        EventAnalyticClickHintCoins(enoughCoins, level, isNoSound ? StuckDialogPlace : "game"));
 }
 
 void HintController::TrackSpent(bool isNoSound, int price) {
