@@ -19,7 +19,10 @@ AdsManager::AdsManager() {
 
 AdsManager::~AdsManager() {
     _videoShop.reset();
-    if (_service) _service->SetLoadListener({});
+    if (_service) {
+        _service->SetLoadListener({});
+        _service->SetBannerClickListener({});
+    }
     if (CurrentManager == this) CurrentManager = nullptr;
 }
 
@@ -62,7 +65,16 @@ void AdsManager::BuildProviders() {
             std::make_unique<FullscreenAdProvider>(*_service, AdTypes::Rewarded, _units.Rewarded, _timing, post);
         _rewarded->Initialize();
     }
-    if (!_units.Banner.empty()) _banner = std::make_unique<AdBannerController>(*this, *_service, _units.Banner);
+    if (!_units.Banner.empty()) {
+        _banner = std::make_unique<AdBannerController>(*this, *_service, _units.Banner);
+        // A tap on the banner is reported on the main thread, without a placement.
+        std::weak_ptr<int> life = _life;
+        _service->SetBannerClickListener([this, life] {
+            PostAction([this, life] {
+                if (!life.expired()) ReportRecord(AnalyticKeys::AdClickBanner, std::string());
+            });
+        });
+    }
 }
 
 FullscreenAdProvider* AdsManager::Provider(AdTypes type) const {
@@ -160,7 +172,7 @@ bool AdsManager::ShowFullscreen(const Advertisement& ad, const Advertisement& as
         if (event == AdEvents::Shown && _settings) _settings->OnShown(shownAd);
         if (event == AdEvents::Clicked && _report)
             _report(shownAd.Type == AdTypes::Rewarded ? AnalyticKeys::AdClickRewarded : AnalyticKeys::AdClickInterstitial,
-                    shownAd.Placement);
+                    std::string()); // a click is reported without its placement
     };
     const bool rewardedAsked = asked.Type == AdTypes::Rewarded;
     handlers.Result = [this, life, once, success, failed, shownName, shownType, rewardedAsked](AdResults result) {

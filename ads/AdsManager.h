@@ -46,7 +46,8 @@ public:
     void SetRemoteConfig(std::unique_ptr<AdsSettings> settings);
     AdsSettings* Settings() const { return _settings.get(); }
     void SetReport(Report report) { _report = std::move(report); }
-    // Sends an ad record (the banner's shows go through here).
+    // Sends an ad record (the banner's shows and clicks go through here); an empty placement
+    // sends the record without parameters.
     void ReportRecord(const std::string& name, const std::string& placement) {
         if (_report) _report(name, placement);
     }

@@ -38,7 +38,7 @@ GamePart AdsPart::Part() {
             AnalyticsController* analytics = ctx->Analytics();
             if (!analytics) return;
             AnalyticEventContainer record(name, AnalyticKeys::AllServices);
-            record.Add(AnalyticKeys::FieldPlacement, placement);
+            if (!placement.empty()) record.Add(AnalyticKeys::FieldPlacement, placement);
             analytics->Analytics().TrackEvent(record);
         });
         if (AdBannerController* banner = ads.Banner()) context.SetAdBanner(banner);
@@ -48,8 +48,8 @@ GamePart AdsPart::Part() {
             if (IGamesService* games = ctx->Platform().Games.get()) games->ReportAchievement("achievement_browse_video", 100);
             if (AnalyticsController* analytics = ctx->Analytics())
                 analytics->Analytics().TrackProfile(AnalyticEventPlayer(AnalyticKeys::SawRewardedVideo,
-                                                                        AnalyticKeys::AllServices, 1,
-                                                                        AnalyticEventPlayer::AttributeType::Number));
+                                                                        AnalyticKeys::AllServices, int64_t{1},
+                                                                        AnalyticEventPlayer::AttributeType::Counter));
         });
 
         // The rules and the shop take the remote values and the coin balance once the

@@ -142,10 +142,14 @@ bool FullscreenAdProvider::Show(const Advertisement& ad, bool placementCanShow, 
             Finish(AdResults::Fail);
         });
     };
-    callbacks.Clicked = [onMain] {
-        onMain([](Session& s) {
-            if (s.Calls.Event) s.Calls.Event(AdEvents::Clicked);
-        });
+    // A click counts as long as the ad is on screen, also after the show has ended (an
+    // interstitial's ends when it comes on screen).
+    callbacks.Clicked = [life, post = _post, event = session->Calls.Event] {
+        auto run = [life, event] {
+            if (!life.expired() && event) event(AdEvents::Clicked);
+        };
+        if (post) post(std::move(run));
+        else run();
     };
     if (rewarded) _service.ShowRewarded(_unit, ad.Placement, std::move(callbacks));
     else _service.ShowInterstitial(_unit, ad.Placement, std::move(callbacks));

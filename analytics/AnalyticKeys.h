@@ -73,6 +73,7 @@ struct AnalyticKeys {
     static constexpr const char* DownloadedPacks = "downloaded_packs";
     static constexpr const char* Language = "language";
     static constexpr const char* AppodealKeywords = "appodeal_keywords";
+    static constexpr const char* CoinsBalance = "coins";  // the balance, after every change
 
     // Parameter names.
     static constexpr const char* FieldPack = "pack";

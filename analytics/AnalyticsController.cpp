@@ -30,7 +30,11 @@ void AnalyticsController::EnableLogging() {
 void AnalyticsController::SendDeviceId(SaveManager& saveManager) {
     const std::string id = _metrica.DeviceId();
     if (id.empty()) return;
-    _manager.TrackProfile(AnalyticEventPlayer(AnalyticKeys::AmDeviceId, AnalyticKeys::AllServices, id,
-                                              AnalyticEventPlayer::AttributeType::String));
+    // One report of an id a run: a new app version clears the flag at start, after the early
+    // report that the remote values' fetch waits for, and must not report the same id twice.
+    if (id != _sentDeviceId)
+        _manager.TrackProfile(AnalyticEventPlayer(AnalyticKeys::AmDeviceId, AnalyticKeys::AllServices, id,
+                                                  AnalyticEventPlayer::AttributeType::String));
+    _sentDeviceId = id;
     saveManager.SetIsSendDeviceId(true);
 }

@@ -6,6 +6,7 @@
 // most one record per frame, oldest first.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "analytics/AnalyticManager.h"
 #include "engine/Event.h"
@@ -34,7 +35,8 @@ public:
     void EnableLogging();
 
     // Reports the AppMetrica device id as the profile attribute "am_device_id" (text, both
-    // services) and sets IsSendDeviceId; does nothing while the id is empty.
+    // services) and sets IsSendDeviceId; does nothing while the id is empty, and reports an id
+    // already reported in this run only by setting the flag.
     void SendDeviceId(SaveManager& saveManager);
 
 private:
@@ -42,4 +44,5 @@ private:
     AnalyticManager _manager;
     engine::Subscription _pump;
     bool _logging = false;
+    std::string _sentDeviceId; // the id reported in this run
 };

@@ -5,6 +5,7 @@
 #include "analytics/AnalyticHelper.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticCoinsBalance.h"
 #include "analytics/EventAnalyticScreenView.h"
 #include "gameplay/GameController.h"
 #include "ui/ScreensControllers.h"
@@ -26,6 +27,7 @@
 #include "tutorials/MenuTutorialController.h"
 #include "tutorials/ModeTutorialController.h"
 #include "model/Setting.h"
+#include "persistence/MoneyManager.h"
 #include "persistence/SaveManager.h"
 #include "ui/AppServices.h"
 #include "ui/IInitialized.h"
@@ -74,6 +76,10 @@ public:
                 if (screen == ScreensControllers::Screens::Main)
                     records->TrackEvent(EventAnalyticScreenView(EventAnalyticScreenView::Main));
             });
+        // The balance goes into the profile after every change.
+        if (MoneyManager* money = context->Money())
+            _subscriptions += money->OnMoneyUpdate.Subscribe(
+                [records, money] { records->TrackProfile(EventAnalyticCoinsBalance(money->Money())); });
         // A finished regular pack counts in the profile (the weekly event's has its own counter).
         if (GameController* flow = GameController::Current())
             _subscriptions += flow->OnPackDone.Subscribe([records, flow] {

@@ -4,8 +4,10 @@
 
 void ScreenshotController::Screenshot(const std::function<void(std::optional<engine::ImageRgba>)>& onCompleted) {
     std::optional<engine::ImageRgba> image;
-    if (screenshotView.Init())
+    const bool laidOut = screenshotView.Init();
+    if (laidOut)
         image = engine::RenderOffscreen(screenshotView.Elements(), canvasSize, screenshotView.Area(), pixelsPerUnit,
                                         background);
     if (onCompleted) onCompleted(std::move(image));
+    if (laidOut) screenshotView.PutBack();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Makes the share picture: the screenshot layout drawn off screen into a new RGBA image, at one
-// pixel per canvas unit.
+// Makes the share picture: the screenshot layout drawn off screen into a new RGBA image, at the
+// scale asked for, while the screen goes on showing the game.
 #include <functional>
 #include <optional>
 
@@ -15,6 +15,7 @@ public:
     engine::Color background;      // behind the level
     float pixelsPerUnit = 1;
 
-    // onCompleted hears the image, or nullopt when there was nothing to draw or no renderer.
+    // onCompleted hears the image, or nullopt when there was nothing to draw or no renderer;
+    // the level's tiles are back on the game screen once it has returned.
     void Screenshot(const std::function<void(std::optional<engine::ImageRgba> image)>& onCompleted);
 };

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "gameplay/GameButtonController.h"
+#include "gameplay/GameController.h"
 #include "model/PercentEncoding.h"
 #include "model/Setting.h"
 #include "persistence/SaveManager.h"
@@ -20,9 +21,9 @@ GamePart ShareManager::Part() {
                 share._context = &scene.Context;
                 share._dataDir = engine::Files::DataDir();
                 ScreenshotView& view = share.screenshotController.screenshotView;
-                view.image = scene.GameScreen.FindChild("Picture");
-                view.topCharsObject = scene.GameScreen.FindChild("Answer");
-                view.bottomCharsObject = scene.GameScreen.FindChild("Chars");
+                view.Build(share.GetNode());
+                view.picture = scene.GameScreen.FindChild("Picture");
+                view.gameGrid = scene.GameScreen.FindChild("Chars");
                 // Both ask-friends buttons (the game screen's and the stuck dialog's) share.
                 engine::Node* panel = scene.GameScreen.FindChild("Buttons");
                 if (auto* buttons = panel ? panel->GetComponent<GameButtonController>() : nullptr) {
@@ -46,6 +47,15 @@ std::string ShareManager::FilePath() const { return engine::Files::JoinPath(_dat
 void ShareManager::AskFriends() {
     if (!_context) return;
     ScreenshotController& shot = screenshotController;
+    // The level in hand and the spacing of its row.
+    GameController* flow = GameController::Current();
+    ScreenshotView& view = shot.screenshotView;
+    view.answer = flow && flow->IsLevelBuilt() ? flow->AnswerController.get() : nullptr;
+    view.chars = flow && flow->IsLevelBuilt() ? flow->CharController.get() : nullptr;
+    if (const ::Setting* setting = _context->Setting) {
+        view.maxCharSpacing = static_cast<float>(setting->maxCharSpacing);
+        view.twoLinesSpace = setting->twoLinesSpace;
+    }
     shot.canvasSize = _context->Runtime().CanvasSize();
     shot.background = _context->Ui().Color(ColorsPaletteController::Background);
     // As sharp as the screen shows it, and never below one pixel per canvas unit.

@@ -75,8 +75,9 @@ BeggarDialogSlider& BeggarDialogSlider::Open(DialogController& dialogs, BeggarSe
                                              std::function<void()> completeCallback) {
     auto& d = dialogs.CreateDialog<BeggarDialogSlider>(Template(*dialogs.ManagerSingletons));
     d._service = &service;
-    DialogController* owner = &dialogs;
-    d.Init(std::move(completeCallback), [owner] { owner->TrackDialog("rateUs", "", false); });
+    // Its close is recorded however it closes: rated, closed or dismissed.
+    d.Init(std::move(completeCallback), {});
+    dialogs.TrackCloseOf(d, "rateUs", "");
     d.Show();
     dialogs.TrackDialog("rateUs", "", true);
     return d;

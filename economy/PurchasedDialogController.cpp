@@ -115,6 +115,7 @@ PurchasedDialogController& PurchasedDialogController::Open(DialogController& dia
     auto& d = dialogs.CreateDialog<PurchasedDialogController>(Template(*dialogs.ManagerSingletons));
     d.SetUp(title, description, urlPromo, price, std::move(buyPack), std::move(close), std::move(actionEventClose),
             cache);
+    dialogs.TrackCloseOf(d, "buyPack", packId);
     d.Show();
     dialogs.TrackDialog("buyPack", packId, true);
     return d;

@@ -44,6 +44,8 @@ class ManagerSingletons;
 class TrashCharsController;
 struct LetterContext;
 
+struct LevelAnalyticInfo;
+
 class GameController : public engine::Component, public IInitialized, public IGameFlow {
 public:
     using GameMode = GameModeController::GameMode;
@@ -148,6 +150,8 @@ public:
     void OnClickChars(CharacterJacketController& tile, bool block, int index);
 
     bool IsEventPack() const;
+    // The level in hand as its analytics records report it.
+    LevelAnalyticInfo AnalyticsLevel() const;
     // Whether that pack is one of the weekly event's.
     bool IsEventPackId(const std::string& packId) const;
     // Time left in the event week, when a weekly event is set.

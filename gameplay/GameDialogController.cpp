@@ -4,6 +4,7 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticClickHintRewarded.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "gameplay/Answer.h"
@@ -170,19 +171,9 @@ void GameDialogController::ShowHintDialog() {
                 });
             if (engine::Node* adsNode = content->FindChild("Ads")) {
                 adsNode->GetComponent<engine::Button>()->OnClick.SubscribeForever([context, flowPtr = &flow] {
-                    AnalyticsController* analytics = context->Analytics();
-                    if (!analytics) return;
-                    AnalyticEventContainer record(AnalyticKeys::ClickHintRewarded, AnalyticKeys::AllServices);
-                    record.Add(AnalyticKeys::FieldPack, flowPtr->CurrentPack.Id);
-                    record.Add(AnalyticKeys::FieldLevel, std::to_string(flowPtr->LevelNumber));
-                    record.Add(AnalyticKeys::FieldLanguage, context->SaveManager()->CurrentLanguage());
-                    record.Add(AnalyticKeys::FieldMechanics,
-                               std::string(AnalyticKeys::Mode(context->Modes().CurrentMode())));
-                    record.Add(AnalyticKeys::FieldWord,
-                               flowPtr->CurrentLevel ? flowPtr->CurrentLevel->Word() : std::string());
-                    record.Add(AnalyticKeys::FieldPlace, std::string("stuckDialog"));
-                    record.Add(AnalyticKeys::FieldIsEvent, std::string(flowPtr->IsEventPack() ? "true" : "false"));
-                    analytics->Analytics().TrackEvent(record);
+                    if (AnalyticsController* analytics = context->Analytics())
+                        analytics->Analytics().TrackEvent(
+                            EventAnalyticClickHintRewarded(flowPtr->AnalyticsLevel(), "stuckDialog"));
                 });
                 look.adsButton = adsNode->GetComponent<engine::Button>();
                 look.adsImage = adsNode->GetComponent<engine::Image>();

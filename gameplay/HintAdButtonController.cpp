@@ -4,6 +4,7 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticClickHintRewarded.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/InputSystem.h"
@@ -67,17 +68,8 @@ void HintAdButtonController::FixedUpdate(double) {
 void HintAdButtonController::OnClick() {
     if (!gameController || !managerSingletons) return;
     GameController& flow = *gameController;
-    if (AnalyticsController* analytics = managerSingletons->Analytics()) {
-        AnalyticEventContainer record(AnalyticKeys::ClickHintRewarded, AnalyticKeys::AllServices);
-        record.Add(AnalyticKeys::FieldPack, flow.CurrentPack.Id);
-        record.Add(AnalyticKeys::FieldLevel, std::to_string(flow.LevelNumber));
-        record.Add(AnalyticKeys::FieldLanguage, managerSingletons->SaveManager()->CurrentLanguage());
-        record.Add(AnalyticKeys::FieldMechanics, std::string(AnalyticKeys::Mode(managerSingletons->Modes().CurrentMode())));
-        record.Add(AnalyticKeys::FieldWord, flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string());
-        record.Add(AnalyticKeys::FieldPlace, std::string("game"));
-        record.Add(AnalyticKeys::FieldIsEvent, std::string(flow.IsEventPack() ? "true" : "false"));
-        analytics->Analytics().TrackEvent(record);
-    }
+    if (AnalyticsController* analytics = managerSingletons->Analytics())
+        analytics->Analytics().TrackEvent(EventAnalyticClickHintRewarded(flow.AnalyticsLevel(), "game"));
     ButtonVideoAdView();
 }
 

@@ -5,6 +5,9 @@
 #include "analytics/AnalyticEvent.h"
 #include "analytics/AnalyticKeys.h"
 #include "analytics/AnalyticsController.h"
+#include "analytics/EventAnalyticClickHintCoins.h"
+#include "analytics/EventAnalyticResourceCoins.h"
+#include "analytics/EventAnalyticSpentCoins.h"
 #include "config/AppSettings.h"
 #include "config/RemoteConfig.h"
 #include "economy/BeggarService.h"
@@ -79,6 +82,9 @@ void HintController::UseHintCoin(bool isNoSound) {
     GameController& flow = *gameController;
     SaveManager& save = *managerSingletons->SaveManager();
     const int price = managerSingletons->Setting ? managerSingletons->Setting->priceUseAHint : 10;
+    // Whether the balance covered the hint when it was asked for (the record is built after
+    // the coins have gone).
+    const bool enoughCoins = save.MoneyAmount() >= price;
     bool spent = false;
     bool moving = false;
     if (!flow.AnswerController->WordCollected()) {
@@ -104,7 +110,7 @@ void HintController::UseHintCoin(bool isNoSound) {
     // A tile on its way into the row releases the screen's lock when it lands; otherwise the
     // lock of the tap goes now.
     if (!moving) flow.Sequence.NotPressed();
-    TrackClick(isNoSound, price);
+    TrackClick(isNoSound, enoughCoins);
     if (spent) TrackSpent(isNoSound, price);
 }
 
@@ -120,39 +126,24 @@ bool HintController::UseAHintHandler(bool durationMoment, bool sound) {
     return slot >= 0;
 }
 
-void HintController::TrackClick(bool isNoSound, int price) {
+void HintController::TrackClick(bool isNoSound, bool enoughCoins) {
     AnalyticsController* analytics = managerSingletons->Analytics();
     if (!analytics) return;
-    GameController& flow = *gameController;
-    SaveManager& save = *managerSingletons->SaveManager();
-    const int balance = save.MoneyAmount();
-    AnalyticEventContainer record(AnalyticKeys::ClickHintCoins, AnalyticKeys::AllServices);
-    record.Add(AnalyticKeys::FieldIsEnoughCoins, std::string(balance >= price ? "true" : "false"));
-    record.Add(AnalyticKeys::FieldPack, flow.CurrentPack.Id);
-    record.Add(AnalyticKeys::FieldIsEvent, std::string(flow.IsEventPack() ? "true" : "false"));
-    record.Add(AnalyticKeys::FieldLevel, std::to_string(flow.LevelNumber));
-    record.Add(AnalyticKeys::FieldMechanics, std::string(AnalyticKeys::Mode(managerSingletons->Modes().CurrentMode())));
-    record.Add(AnalyticKeys::FieldLanguage, save.CurrentLanguage());
-    record.Add(AnalyticKeys::FieldWord, flow.CurrentLevel ? flow.CurrentLevel->Word() : std::string());
-    record.Add(AnalyticKeys::FieldPlace, std::string(isNoSound ? StuckDialogPlace : "game"));
-    record.Add(AnalyticKeys::FieldMoneyLeft, std::to_string(balance));
-    analytics->Analytics().TrackEvent(record);
+    const LevelAnalyticInfo level = gameController->AnalyticsLevel();
+    analytics->Analytics().TrackEvent(
+        EventAnalyticClickHintCoins(enoughCoins, level, isNoSound ? StuckDialogPlace : "game"));
 }
 
 void HintController::TrackSpent(bool isNoSound, int price) {
     AnalyticsController* analytics = managerSingletons->Analytics();
     if (!analytics) return;
-    AnalyticEventContainer record(AnalyticKeys::SpentCoins, 7);
-    record.Add(AnalyticKeys::FieldItemType, std::string(AnalyticKeys::SinkCoins));
-    record.Add(AnalyticKeys::FieldItemId, std::string(AnalyticKeys::LetterHintUse));
-    record.Add(AnalyticKeys::FieldValue, std::to_string(price));
-    if (isNoSound) record.Add(AnalyticKeys::FieldPlace, std::string(StuckDialogPlace));
-    else record.Add(AnalyticKeys::FieldPlace, AnalyticMap{{AnalyticKeys::GamePlaceKey, PlaceName(false)}});
-    analytics->Analytics().TrackEvent(record);
-    AnalyticEventResource resource(AnalyticKeys::Coins, AnalyticKeys::GameAnalytics, AnalyticKeys::Coins,
-                                   static_cast<float>(price), true, AnalyticKeys::SinkCoins,
-                                   AnalyticKeys::LetterHintUse);
-    analytics->Analytics().TrackResource(resource);
+    // From the stuck dialog the place is the dialog's name, otherwise the game place.
+    AnalyticValue place = std::string(StuckDialogPlace);
+    if (!isNoSound) place = AnalyticMap{{AnalyticKeys::GamePlaceKey, PlaceName(false)}};
+    analytics->Analytics().TrackEvent(
+        EventAnalyticSpentCoins(AnalyticKeys::SinkCoins, AnalyticKeys::LetterHintUse, price, std::move(place)));
+    analytics->Analytics().TrackResource(
+        EventAnalyticResourceCoins(true, AnalyticKeys::SinkCoins, AnalyticKeys::LetterHintUse, price));
 }
 
 // --- the game part ------------------------------------------------------------------------

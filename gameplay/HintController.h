@@ -61,7 +61,7 @@ public:
     std::string PlaceName(bool fromStuckDialog) const;
 
 private:
-    void TrackClick(bool isNoSound, int price);
+    void TrackClick(bool isNoSound, bool enoughCoins);
     void TrackSpent(bool isNoSound, int price);
 
     bool _soundHint = true;

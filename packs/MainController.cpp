@@ -152,6 +152,15 @@ void MainController::Build() {
     };
     _panel = progressController->OnOwnPackClick.Subscribe([this](Pack* pack) {
         if (_lists) _lists->ClickAnimation(pack);
+        // The panel closed on the main screen (not for a level starting): the main screen is in
+        // view again.
+        ::ManagerSingletons& ctx = *ManagerSingletons;
+        const bool onMain = ctx.ScreensControllers &&
+                            ctx.ScreensControllers->CurrentScreen() == ScreensControllers::Screens::Main &&
+                            !ctx.ScreensControllers->IsChanging();
+        if (!pack && onMain)
+            if (AnalyticsController* analytics = ctx.Analytics())
+                analytics->Analytics().TrackEvent(EventAnalyticScreenView(EventAnalyticScreenView::Main));
     });
 }
 

@@ -62,6 +62,8 @@ public:
     virtual void ShowBanner(const std::string& unitId) = 0;
     virtual void HideBanner(const std::string& unitId) = 0;
     virtual bool IsBannerShowing() const = 0;
+    // Hears every tap on the banner (the advertiser's link opened); may come on any thread.
+    virtual void SetBannerClickListener(std::function<void()> listener) { (void)listener; }
     // The banner's height in density-independent units (the adaptive height for the screen).
     virtual float BannerHeightDp() const { return 50.f; }
 };

@@ -176,6 +176,7 @@ PlainDialog& DialogController::ShowPurchasedDialog(const std::string& title, con
     engine::Sprite picture = ManagerSingletons->PackPicture(urlPromo);
     d.SetUp(title, description, {{"ButtonOne", label, P::Accent, std::move(buyPack)}}, std::move(close), picture);
     if (actionEvenClose) d.OnClose.SubscribeForever(actionEvenClose);
+    TrackCloseOf(d, "buyPack", packId);
     d.Show();
     TrackDialog("buyPack", packId, true);
     return d;
@@ -216,6 +217,7 @@ PlainDialog& DialogController::ReturnProgressLoadPackDialog(const std::string& p
     (void)success;
     (void)notSuccess; // the download reports through them when it runs
     d.SetUp(ManagerSingletons->LocaleString("load_pack_dialog"), "", {}, {}, {}, true);
+    TrackCloseOf(d, "packLoad", packId);
     TrackDialog("packLoad", packId, true);
     return d;
 }
@@ -243,6 +245,7 @@ ErrorDialogController& DialogController::ShowErrorDialogController(const std::st
                                                                    std::function<void()> close) {
     auto& d = CreateDialog<ErrorDialogController>(ErrorDialog);
     d.SetUp(keyTitle, keyContent, std::move(close));
+    TrackCloseOf(d, keyContent, "");
     d.Show();
     TrackDialog(keyContent, "", true);
     return d;
@@ -275,17 +278,15 @@ PlainDialog& DialogController::ShowHintDialogController(std::function<void()> fr
                                                         std::function<void()> ads, std::function<void()> close,
                                                         std::function<void()> eventClose) {
     auto& d = CreateDialog<PlainDialog>(HintDialog);
-    auto closeAndTrack = [this, close = std::move(close)] {
-        TrackDialog("stuckDialog", "", false);
-        if (close) close();
-    };
     d.SetUp(ManagerSingletons->LocaleString("hint_dialot_title"), ManagerSingletons->LocaleString("hint_dialot_text"),
             {{"AskFriends", ManagerSingletons->LocaleString("hint_dialot_button_ask_friends"), P::Info,
               std::move(friends)},
              {"Coins", ManagerSingletons->LocaleString("hint_dialog_text_coins"), P::Accent, std::move(coins)},
              {"Ads", ManagerSingletons->LocaleString("hint_dialog_text_ads"), P::Success, std::move(ads)}},
-            closeAndTrack);
+            std::move(close));
     if (eventClose) d.OnClose.SubscribeForever(eventClose);
+    // Recorded however it closes: its close button, or one of its answers.
+    TrackCloseOf(d, "stuckDialog", "");
     d.Show();
     TrackDialog("stuckDialog", "", true);
     return d;
@@ -324,10 +325,10 @@ UniversalDialog& DialogController::ShowUniversalDialog(const std::string& nameDi
 Dialog& DialogController::ShowBeggarSlider(std::function<void()> completeCallback) {
     if (BeggarOpener) return BeggarOpener(std::move(completeCallback));
     auto& d = CreateDialog<PlainDialog>(BeggarDialogView);
-    auto closeAndTrack = [this] { TrackDialog("rateUs", "", false); };
     d.SetUp(ManagerSingletons->LocaleString("beggar_title"), ManagerSingletons->LocaleString("beggar_body"),
-            {{"Rate", ManagerSingletons->LocaleString("beggar_rate"), P::Success, {}}}, closeAndTrack);
+            {{"Rate", ManagerSingletons->LocaleString("beggar_rate"), P::Success, {}}}, {});
     if (completeCallback) d.OnClose.SubscribeForever(completeCallback);
+    TrackCloseOf(d, "rateUs", "");
     d.Show();
     TrackDialog("rateUs", "", true);
     return d;
@@ -349,6 +350,7 @@ PlainDialog& DialogController::ShowPackEndDialog(const engine::Sprite& packImage
                                                  const std::string& packId) {
     auto& d = CreateDialog<PackEndDialog>(DialogPackEnd);
     d.SetUpPack(packName, packImage);
+    TrackCloseOf(d, "packEnd", packId);
     d.Show();
     TrackDialog("packEnd", packId, true);
     return d;

@@ -76,6 +76,8 @@ public:
     // The dialog event for analytics.
     engine::Event<const DialogEvent&> OnDialogEvent;
     void TrackDialog(const std::string& name, const std::string& pack, bool shown);
+    // Records "closed" when the dialog's close event runs.
+    void TrackCloseOf(Dialog& dialog, const std::string& name, const std::string& pack);
 
     // --- one operation per kind --------------------------------------------------------------
     PlainDialog& ShowPurchasedDialog(const std::string& title, const std::string& description,
@@ -121,8 +123,6 @@ private:
     Dialog& InstanceTemplate(const DialogTemplate& dialogTemplate);
     DialogTemplate PlainTemplate(const std::string& name, bool hidesBanner);
     std::string UniqueName(const std::string& name) const;
-    // Records "closed" when the dialog's close event runs.
-    void TrackCloseOf(Dialog& dialog, const std::string& name, const std::string& pack);
 
     std::vector<Dialog*> _stack;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Button.h"
 #include "engine/Device.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -14,6 +15,7 @@
 
 namespace {
 constexpr const char* Tag = "LocalAds";
+constexpr float VisitWidth = 110; // the banner's Visit button, canvas units
 
 engine::Node* Canvas() {
     engine::Runtime* runtime = engine::Runtime::Current();
@@ -169,13 +171,28 @@ void LocalAdsService::DrawBanner(bool on) {
         strip->SetPivot({0.5f, top ? 1.f : 0.f});
         strip->SetAnchoredPosition({0, top ? -inset : inset});
         strip->SetSizeDelta({0, height});
-        // Taps pass through to the game (the test network's banner has nothing to click).
+        // The strip lets taps through to the game; only its Visit button (the advertiser's
+        // link) takes them, and a tap there counts as a click.
         strip->AddComponent<engine::Image>(engine::Color::Hex(0x2B2D42)).SetRaycastTarget(false);
         engine::Node& label = strip->AddChild("Label");
         label.SetAnchors({0, 0}, {1, 1});
-        label.SetSizeDelta({0, 0});
+        label.SetSizeDelta({-2 * VisitWidth, 0});
         auto& text = label.AddComponent<engine::Text>("AD  ·  Banner of the test network", 28, engine::Color::White());
         text.SetAlignment(engine::Text::HAlign::Center);
+        engine::Node& visit = strip->AddChild("Visit");
+        visit.SetAnchors({1, 0}, {1, 1});
+        visit.SetPivot({1, 0.5f});
+        visit.SetAnchoredPosition({-8, 0});
+        visit.SetSizeDelta({VisitWidth, -8});
+        visit.AddComponent<engine::Image>(engine::Color::Hex(0x4F86F7)).SetRaycastTarget(true);
+        engine::Node& visitLabel = visit.AddChild("Label");
+        visitLabel.SetAnchors({0, 0}, {1, 1});
+        visitLabel.SetSizeDelta({0, 0});
+        visitLabel.AddComponent<engine::Text>("Visit", 24, engine::Color::White()).SetAlignment(engine::Text::HAlign::Center);
+        std::weak_ptr<int> life = _life;
+        visit.AddComponent<engine::Button>().OnClick.SubscribeForever([this, life] {
+            if (!life.expired() && _bannerClicked) _bannerClicked();
+        });
     }
     strip->SetSiblingIndex(static_cast<int>(canvas->ChildCount()) - 1);
 }

@@ -62,6 +62,7 @@ public:
     void ShowBanner(const std::string& unitId) override;
     void HideBanner(const std::string& unitId) override;
     bool IsBannerShowing() const override { return _bannerShowing; }
+    void SetBannerClickListener(std::function<void()> listener) override { _bannerClicked = std::move(listener); }
 
     // The outcome the next initialisation reports.
     void SetInitSucceeds(bool succeeds) { _initSucceeds = succeeds; }
@@ -104,6 +105,7 @@ private:
     bool _doNotSell = false;
     bool _bannerShowing = false;
     AdBannerPosition _bannerPosition = AdBannerPosition::None;
+    std::function<void()> _bannerClicked;
     int _bannerCreations = 0;
     std::map<std::string, std::string> _bannerExtra;
     std::string _userId;

@@ -88,7 +88,7 @@ TEST_F(AdsFlow, TheRewardedCardPaysOnceWhenWatchedAndNothingWhenClosedEarly) {
     EXPECT_EQ(failed, 1);
     h.Seconds(1);
     std::string lines = engine::Files::ReadFile(h.Data("analytics_metrica.jsonl")).value_or("");
-    EXPECT_NE(lines.find(R"("name":"ad_click_rewarded","parameters":{"placement":"rewarded_level_complete"})"),
+    EXPECT_NE(lines.find(R"("name":"ad_click_rewarded"})"),
               std::string::npos);
     EXPECT_NE(lines.find(R"("name":"ad_show_rewarded","parameters":{"placement":"rewarded_level_complete"})"),
               std::string::npos);

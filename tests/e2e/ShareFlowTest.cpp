@@ -76,6 +76,36 @@ TEST_F(ShareFlow, FromTheGameScreenAndTheStuckDialogTheLevelIsSharedAsItStands) 
     EXPECT_TRUE(Picture());
 }
 
+// A long answer on two lines: the share picture has both lines (taller than with one), and the
+// row and the grid are where they were once it is made.
+TEST_F(ShareFlow, ALongAnswerIsDrawnOnTwoLinesAndTheRowsStayAsTheyWere) {
+    OpenPack("animals");
+    F().AnswerController->SetWordLetter("spotted hyena cub");
+    h.Seconds(0.5);
+    ASSERT_TRUE(F().AnswerController->IsHasSecondLine());
+    h.Tap("Game/Buttons/AskFriends");
+    h.Seconds(0.5);
+    auto twoLines = Picture();
+    ASSERT_TRUE(twoLines);
+    F().AnswerController->SetWordLetter("cat");
+    h.Seconds(0.5);
+    h.Tap("Game/Buttons/AskFriends");
+    h.Seconds(0.5);
+    auto oneLine = Picture();
+    ASSERT_TRUE(oneLine);
+    EXPECT_GT(twoLines->Height, oneLine->Height) << "two lines are taller than one";
+
+    F().AnswerController->SetWordLetter("spotted hyena cub");
+    h.Seconds(0.5);
+    const auto before = Places();
+    h.Tap("Game/Buttons/AskFriends");
+    h.Seconds(0.5);
+    EXPECT_EQ(Places(), before) << "no slot or tile moved";
+    if (const char* dir = std::getenv("GLIMMO_FLOW_SHOTS"))
+        std::filesystem::copy_file(h.Data(ShareManager::FileName), std::string(dir) + "/share_two_lines.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 TEST(ShareLink, EachInterfaceLanguageNamesItsCampaign) {
     const std::string page = "https://play.google.com/store/apps/details?id=com.zentaro.games.android.glimmo";
     for (const char* lang : {"ru", "en", "pt", "de", "es", "fr", "it"}) {

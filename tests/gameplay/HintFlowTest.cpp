@@ -43,6 +43,28 @@ TEST_F(HintFlow, ACoinHintOpensTheFirstLetterAndTakesTheHintPrice) {
     EXPECT_EQ(CountRecords("spent_coins"), 1);
 }
 
+// The click record tells whether the balance covered the hint when it was asked for, and the
+// balance left after it.
+TEST_F(HintFlow, TheClickRecordSaysWhetherTheCoinsCoveredTheHint) {
+    OpenPack("animals"); // "CAT": each bought hint opens one more letter
+    struct Case {
+        int Balance;
+        const char* Enough;
+        int Left;
+    };
+    const int price = h.Context().Setting->priceUseAHint;
+    for (const Case& c : {Case{price + 5, "true", 5}, Case{price, "true", 0}, Case{price - 1, "false", price - 1}}) {
+        SCOPED_TRACE(c.Balance);
+        SetMoney(c.Balance);
+        const std::string before = engine::Files::ReadFile(h.Data("analytics_metrica.jsonl")).value_or("");
+        Hints().UseHintCoin(false);
+        h.Seconds(1);
+        const std::string text = engine::Files::ReadFile(h.Data("analytics_metrica.jsonl")).value_or("").substr(before.size());
+        EXPECT_NE(text.find(std::string("\"isEnoughCoins\":\"") + c.Enough + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"moneyLeft\":\"" + std::to_string(c.Left) + "\""), std::string::npos) << text;
+    }
+}
+
 TEST_F(HintFlow, HintsThatFillTheLastLetterSolveTheLevel) {
     OpenPack("animals");
     SetMoney(100);

@@ -139,9 +139,11 @@ TEST_F(Dialogs, EachOperationRecordsItsDialogEvent) {
         h.Step();
     }
     h.Seconds(0.5);
-    // Closed: those whose close is recorded by the service.
-    EXPECT_EQ(log, (std::vector<std::string>{"close changeLanguage", "close rateUs", "close stuckDialog",
-                                             "close dayli_bonus_title", "close settings"}));
+    // Closed: those whose close is recorded by the service (the shop's close is the header's,
+    // the video offer's the picture's, the promotion's its own), the pack dialogs with the pack.
+    EXPECT_EQ(log, (std::vector<std::string>{"close packLoad food", "close changeLanguage", "close packEnd animals",
+                                             "close rateUs", "close stuckDialog", "close dayli_bonus_title",
+                                             "close buyPack transport", "close settings"}));
     EXPECT_EQ(h.Find("Dialogs")->ChildCount(), 0u);
 }
 
