@@ -108,7 +108,11 @@ protected:
         ASSERT_TRUE(builtIn);
         auto catalogue = engine::ParseJson(*builtIn);
         ASSERT_TRUE(catalogue);
-        (*catalogue)["version"] = "1.0.2";
+        builtInVersion = engine::GetString(*catalogue, "version");
+        const size_t dot = builtInVersion.rfind('.');
+        ASSERT_NE(dot, std::string::npos) << builtInVersion;
+        serverVersion = builtInVersion.substr(0, dot + 1) + std::to_string(std::stoi(builtInVersion.substr(dot + 1)) + 1);
+        (*catalogue)["version"] = serverVersion;
         engine::Json garden = pack_test::PackJson({"garden", 3, 150, 2, false, server.Url("/packs/garden.zip")});
         garden["url_icon"] = "animals";
         (*catalogue)["packs"].push_back(garden);
@@ -139,6 +143,8 @@ protected:
 
     glimmo_test::AppHarness h;
     LocalHttpServer server;
+    std::string builtInVersion; // the shipped catalogue's version, and the server's one on
+    std::string serverVersion;
 };
 
 TEST_F(AnalyticsWalk, TheRecordsOfAWalkAreTheCataloguesWithTheirParameters) {
@@ -151,7 +157,7 @@ ready
 )", true), "");
     // The newer catalogue is in before the player touches anything.
     ASSERT_TRUE(h.RunUntil([this] {
-        return engine::Files::ReadFile(h.Data("config.json")).value_or("").find("\"1.0.2\"") != std::string::npos;
+        return engine::Files::ReadFile(h.Data("config.json")).value_or("").find("\"" + serverVersion + "\"") != std::string::npos;
     }, 10));
     ASSERT_EQ(Run(R"(wait 1.5
 press Game/Tutorial/Blocker 20 20
@@ -170,13 +176,13 @@ tap Main/Progress/Panel/Play
 wait 1.5
 drag Game/Picture/Image 60 400 450 120 0.8
 wait 0.5
-type tac
+type yeknod
 wait 1.5
-type t
+type k
 wait 0.3
 tap Game/Answer/Top/Slot0
 wait 0.3
-type a
+type o
 wait 0.3
 tap Game/Chars/Back
 wait 0.5
@@ -251,9 +257,9 @@ wait 1
         "unique_id_player text=*",
         "days_in_game number=0",
         "screen_view type=main",
-        "version_packages text=1.0.1",
-        "version_packages_change from=1.0.1 to=1.0.2",
-        "version_packages text=1.0.2",
+        "version_packages text=" + builtInVersion,
+        "version_packages_change from=" + builtInVersion + " to=" + serverVersion,
+        "version_packages text=" + serverVersion,
         // The tutorial level with its mode introduction, rubbed open and solved.
         "ad_show_banner placement=banner_game_screen",
         "level_started pack=tutorialPack level=0 moneyLeft=200 mechanics=limit language=en freeTaps=3 word=house isEvent=false",
@@ -278,24 +284,27 @@ wait 1
         "screen_view type=main",
         "screen_view type=progress pack=animals isEvent=false",
         "ad_show_banner placement=banner_game_screen",
-        "level_started pack=animals level=0 moneyLeft=204 mechanics=limit language=en freeTaps=3 word=cat isEvent=false",
+        "level_started pack=animals level=0 moneyLeft=204 mechanics=limit language=en freeTaps=3 word=donkey isEvent=false",
         "pack_started pack=animals isEvent=false",
-        "picture_tap pack=animals level=0 moneyLeft=204 mechanics=limit language=en isEvent=false freeTaps=2 word=cat type=free",
-        "select_letter pack=animals level=0 language=en mechanics=limit letter=t isSuccess=false word=cat",
-        "select_letter pack=animals level=0 language=en mechanics=limit letter=a isSuccess=true word=cat",
-        "select_letter pack=animals level=0 language=en mechanics=limit letter=c isSuccess=false word=cat",
-        "select_letter pack=animals level=0 language=en mechanics=limit letter=t isSuccess=false word=cat",
-        "remove_letter isClickDelete=false letter=t",
-        "select_letter pack=animals level=0 language=en mechanics=limit letter=a isSuccess=false word=cat",
-        "remove_letter isClickDelete=true letter=a",
+        "picture_tap pack=animals level=0 moneyLeft=204 mechanics=limit language=en isEvent=false freeTaps=2 word=donkey type=free",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=y isSuccess=false word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=e isSuccess=false word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=k isSuccess=false word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=n isSuccess=false word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=o isSuccess=false word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=d isSuccess=false word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=k isSuccess=false word=donkey",
+        "remove_letter isClickDelete=false letter=k",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=o isSuccess=false word=donkey",
+        "remove_letter isClickDelete=true letter=o",
         "coins number=194",
-        "select_letter pack=animals level=0 language=en mechanics=limit letter=c isSuccess=true word=cat",
-        "click_hint_coins isEnoughCoins=true pack=animals isEvent=false level=0 mechanics=limit language=en word=cat place=game moneyLeft=194",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=d isSuccess=true word=donkey",
+        "click_hint_coins isEnoughCoins=true pack=animals isEvent=false level=0 mechanics=limit language=en word=donkey place=game moneyLeft=194",
         "spent_coins itemType=sinkCoins itemId=letterHintUse value=10 place={\"game\":\"usual\"}",
-        "click_hint_rewarded pack=animals level=0 language=en mechanics=limit word=cat place=game isEvent=false",
+        "click_hint_rewarded pack=animals level=0 language=en mechanics=limit word=donkey place=game isEvent=false",
         "ad_show_rewarded placement=rewarded_hint_gamescreen",
         "saw_rewarded_video counter=1",
-        "select_letter pack=animals level=0 language=en mechanics=limit letter=a isSuccess=true word=cat",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=o isSuccess=true word=donkey",
         "ad_click_banner",
         "click_shuffle pack=animals level=0 isEvent=false",
         "click_share pack=animals level=0 place=game isEvent=false",
@@ -305,9 +314,12 @@ wait 1
         "click_share pack=animals level=0 place=stuckDialog isEvent=false",
         "ad_show_banner placement=banner_game_screen",
         "show_dialog action=close name=stuckDialog",
-        "select_letter pack=animals level=0 language=en mechanics=limit letter=t isSuccess=true word=cat",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=n isSuccess=true word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=k isSuccess=true word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=e isSuccess=true word=donkey",
+        "select_letter pack=animals level=0 language=en mechanics=limit letter=y isSuccess=true word=donkey",
         "earn_coins itemType=coreGameplay itemId=levelReward value=4 place={\"game\":\"usual\"}",
-        "level_finished pack=animals level=0 moneyLeft=194 mechanics=limit language=en freeTaps=2 word=cat playTime=* isEvent=false",
+        "level_finished pack=animals level=0 moneyLeft=194 mechanics=limit language=en freeTaps=2 word=donkey playTime=* isEvent=false",
         "completed_levels counter=1",
         "coins number=197",
         "coins number=198",
@@ -355,7 +367,7 @@ wait 1
         "open_game",
         "days_in_game number=1",
         "screen_view type=main",
-        "version_packages text=1.0.2",
+        "version_packages text=" + serverVersion,
         "coins number=298",
         "earn_coins itemType=coreGameplay itemId=dailyBonus value=50 place=dailyBonus",
         "show_dialog action=show name=dayli_bonus_title",
