@@ -347,19 +347,19 @@ bool SdlRenderContext::Finish(bool force) {
     _shownPath = GetPath();
     Prepare(_frame);
     const SDL_Rect screen{0, 0, static_cast<int>(_output.x), static_cast<int>(_output.y)};
+    const bool plain = GetPath() == Path::Plain;
     SDL_Rect damage = screen;
     if (Damage(&damage)) damage = Intersect(damage, screen);
     if (Empty(damage)) {
         if (!force) return false;
         // The output still shows this very frame, or must be drawn again whole.
-        if (_outputKept) {
+        if (_outputKept && !plain) {
             _drawnArea = 0;
             ResetStats();
             return true;
         }
         damage = screen;
     }
-    const bool plain = GetPath() == Path::Plain;
     if (!_outputKept || plain) damage = screen;
     const bool whole = Contains(damage, screen);
     if (!plain) Cull(damage);
