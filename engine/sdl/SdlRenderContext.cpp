@@ -53,6 +53,23 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
                             inner.y + inner.h <= outer.y + outer.h);
 }
 
+// What of rectangle a a cover leaves, when the cover spans a across its whole width or height
+// from one side (else a itself).
+SDL_Rect Uncovered(SDL_Rect a, const SDL_Rect& r) {
+    if (Empty(a)) return a;
+    if (r.x <= a.x && r.x + r.w >= a.x + a.w) {
+        const int top = a.y, bottom = a.y + a.h;
+        if (r.y <= top && r.y + r.h > top) a = {a.x, r.y + r.h, a.w, bottom - (r.y + r.h)};
+        else if (r.y < bottom && r.y + r.h >= bottom) a = {a.x, top, a.w, r.y - top};
+    } else if (r.y <= a.y && r.y + r.h >= a.y + a.h) {
+        const int left = a.x, right = a.x + a.w;
+        if (r.x <= left && r.x + r.w > left) a = {r.x + r.w, a.y, right - (r.x + r.w), a.h};
+        else if (r.x < right && r.x + r.w >= right) a = {left, a.y, r.x - left, a.h};
+    }
+    if (Empty(a)) return {0, 0, 0, 0};
+    return a;
+}
+
 bool Equal(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // The part of a stretched copy that SDL's software renderer draws when a clip cuts it, with its
@@ -125,7 +142,10 @@ SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer) : _renderer(renderer)
 }
 
 SdlRenderContext::~SdlRenderContext() {
-    for (auto& [key, image] : _stretches) SDL_DestroyTexture(image.Handle);
+    for (auto& [key, image] : _stretches) {
+        SDL_DestroyTexture(image.Handle);
+        if (image.Tinted) SDL_DestroyTexture(image.Tinted);
+    }
     *_alive = false;
 }
 
@@ -269,18 +289,25 @@ SDL_Rect SdlRenderContext::Changed(const Command& was, const Command& now) const
     const bool band = !now.Triangles && now.Exact && now.Tex && was.Upload != 0 && now.PrevUpload == was.Upload &&
                       Same(was, _shown, now, _frame, false);
     if (!band) return Union(was.Box, now.Box);
-    const int first = std::max(now.BandFirst, now.Src.y) - now.Src.y;
-    const int last = std::min(now.BandLast, now.Src.y + now.Src.h - 1) - now.Src.y;
-    if (last < first) return {0, 0, 0, 0};
-    int top = first, bottom = last;
-    if (now.Stretched) {
+    int top = 0, bottom = -1;
+    if (!BandRows(now, &top, &bottom)) return {0, 0, 0, 0};
+    return Intersect({now.Out.x, now.Out.y + top, now.Out.w, bottom - top + 1}, now.Box);
+}
+
+bool SdlRenderContext::BandRows(const Command& c, int* top, int* bottom) {
+    const int first = std::max(c.BandFirst, c.Src.y) - c.Src.y;
+    const int last = std::min(c.BandLast, c.Src.y + c.Src.h - 1) - c.Src.y;
+    if (last < first) return false;
+    *top = first;
+    *bottom = last;
+    if (c.Stretched) {
         // A stretched row blends the two source rows nearest its centre: a margin of rows on
         // both sides covers the renderer's rounding.
-        const double rows = static_cast<double>(now.Out.h) / now.Src.h;
-        top = static_cast<int>(std::floor((first - 2) * rows)) - 2;
-        bottom = static_cast<int>(std::ceil((last + 3) * rows)) + 2;
+        const double rows = static_cast<double>(c.Out.h) / c.Src.h;
+        *top = std::max(0, static_cast<int>(std::floor((first - 2) * rows)) - 2);
+        *bottom = std::min(c.Out.h - 1, static_cast<int>(std::ceil((last + 3) * rows)) + 2);
     }
-    return Intersect({now.Out.x, now.Out.y + top, now.Out.w, bottom - top + 1}, now.Box);
+    return *top <= *bottom;
 }
 
 bool SdlRenderContext::Damage(SDL_Rect* damage) const {
@@ -328,6 +355,15 @@ void SdlRenderContext::Cull(const SDL_Rect& area) {
             c.Skip = true;
             continue;
         }
+        // A command a clip cuts exactly keeps only what no later opaque command overwrites
+        // across its whole width or height.
+        c.Touch = touched;
+        if (c.Exact)
+            for (const SDL_Rect& r : _covers) c.Touch = Uncovered(c.Touch, r);
+        if (Empty(c.Touch)) {
+            c.Skip = true;
+            continue;
+        }
         if (!c.Covers) continue;
         if (_covers.size() < MaxCovers) {
             _covers.push_back(touched);
@@ -362,7 +398,8 @@ bool SdlRenderContext::Finish(bool force) {
     }
     if (!_outputKept || plain) damage = screen;
     const bool whole = Contains(damage, screen);
-    if (!plain) Cull(damage);
+    _culled = !plain;
+    if (_culled) Cull(damage);
     if (whole) {
         Clear();
     } else {
@@ -387,9 +424,11 @@ void SdlRenderContext::Execute(const Frame& frame, const SDL_Rect* area) {
     for (const Command& c : frame.Commands) {
         if (c.Skip) continue;
         SDL_Texture* tex = c.Handle;
-        // Within the damage, every command is cut to it (on top of its own clip).
-        const bool on = area || c.Clipped;
-        const SDL_Rect rect = area ? (c.Clipped ? Intersect(c.ClipRect, *area) : *area) : c.ClipRect;
+        // Within the damage, every command is cut to it (on top of its own clip); one a clip
+        // cuts exactly, to what of it shows.
+        const bool trimmed = _culled && c.Exact;
+        const bool on = area || c.Clipped || trimmed;
+        const SDL_Rect rect = trimmed ? c.Touch : area ? (c.Clipped ? Intersect(c.ClipRect, *area) : *area) : c.ClipRect;
         if (!clipSet || on != clipOn || (on && !Equal(rect, clipRect))) {
             SDL_RenderSetClipRect(_renderer, on ? &rect : nullptr);
             clipSet = true;
@@ -408,6 +447,18 @@ void SdlRenderContext::Execute(const Frame& frame, const SDL_Rect* area) {
             const SDL_Rect src{0, 0, c.Out.w, c.Out.h};
             const SDL_FRect dst{static_cast<float>(c.Out.x), static_cast<float>(c.Out.y), static_cast<float>(c.Out.w),
                                 static_cast<float>(c.Out.h)};
+            if (c.Covers && (c.Tint.r != 255 || c.Tint.g != 255 || c.Tint.b != 255)) {
+                // Opaque and tinted: copied untinted from a kept tinted copy of the image.
+                SDL_Texture* tinted = TintedFor(*image, c.Tint, c.Out.w, c.Out.h);
+                clipSet = false;
+                if (tinted) {
+                    SDL_RenderSetClipRect(_renderer, on ? &rect : nullptr);
+                    clipSet = true;
+                    SDL_RenderCopyF(_renderer, tinted, &src, &dst);
+                    ++_drawCalls;
+                    continue;
+                }
+            }
             SDL_SetTextureColorMod(image->Handle, c.Tint.r, c.Tint.g, c.Tint.b);
             SDL_SetTextureAlphaMod(image->Handle, c.Tint.a);
             const SDL_BlendMode blend = c.Covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -462,9 +513,49 @@ SdlRenderContext::StretchImage* SdlRenderContext::StretchedFor(const Command& c,
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_RenderCopy(_renderer, source, &c.Src, nullptr);
     SDL_SetRenderTarget(_renderer, nullptr);
+    // The rows of the image that changed, for its tinted copy.
+    int top = 0, bottom = h - 1;
+    if (!(image.Upload != 0 && c.PrevUpload == image.Upload && BandRows(c, &top, &bottom))) {
+        top = 0;
+        bottom = h - 1;
+    }
+    if (top <= bottom) {
+        image.StaleFirst = image.StaleFirst <= image.StaleLast ? std::min(image.StaleFirst, top) : top;
+        image.StaleLast = std::max(image.StaleLast, bottom);
+    }
     image.Upload = c.Upload;
     *drewInto = true;
     return &image;
+}
+
+SDL_Texture* SdlRenderContext::TintedFor(StretchImage& image, SDL_Color tint, int w, int h) {
+    if (!image.Tinted) {
+        image.Tinted = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!image.Tinted) return nullptr;
+        SDL_SetTextureBlendMode(image.Tinted, SDL_BLENDMODE_NONE);
+        image.TintedValid = false;
+    }
+    const bool sameTint = image.TintedValid && image.TintedBy.r == tint.r && image.TintedBy.g == tint.g &&
+                          image.TintedBy.b == tint.b;
+    if (!sameTint || image.StaleFirst <= image.StaleLast) {
+        // The renderer tints the image's changed rows into the copy as it would tint them into
+        // the output: the same blit, unblended.
+        const SDL_Rect rows = sameTint ? SDL_Rect{0, image.StaleFirst, w, image.StaleLast - image.StaleFirst + 1}
+                                       : SDL_Rect{0, 0, w, h};
+        SDL_SetTextureColorMod(image.Handle, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(image.Handle, 255);
+        if (image.Blend != SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(image.Handle, SDL_BLENDMODE_NONE);
+        image.Blend = SDL_BLENDMODE_NONE;
+        SDL_SetRenderTarget(_renderer, image.Tinted);
+        SDL_RenderSetClipRect(_renderer, &rows);
+        SDL_RenderCopy(_renderer, image.Handle, nullptr, nullptr);
+        SDL_SetRenderTarget(_renderer, nullptr);
+        image.TintedBy = tint;
+        image.TintedValid = true;
+        image.StaleFirst = 0;
+        image.StaleLast = -1;
+    }
+    return image.Tinted;
 }
 
 void SdlRenderContext::DropUnusedStretches() {
@@ -476,6 +567,7 @@ void SdlRenderContext::DropUnusedStretches() {
         if (idle > 600 || (_stretchPixels > budget && idle > 0)) {
             _stretchPixels -= static_cast<long long>(it->first.OutW) * it->first.OutH;
             SDL_DestroyTexture(it->second.Handle);
+            if (it->second.Tinted) SDL_DestroyTexture(it->second.Tinted);
             it = _stretches.erase(it);
         } else {
             ++it;

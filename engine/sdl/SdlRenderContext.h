@@ -87,6 +87,7 @@ private:
         bool Covers = false;      // it overwrites every pixel of Box, whatever lay below
         bool Stretched = false;   // drawn 1:1 from a kept stretched image
         bool Skip = false;        // nothing of it would show
+        SDL_Rect Touch{};         // what of Box is drawn this frame (within the damage, not hidden)
     };
     // A texture part stretched to a size, as the software renderer would stretch it.
     struct StretchKey {
@@ -104,6 +105,12 @@ private:
         uint64_t Upload = 0; // the source's upload it was stretched from (0: not yet)
         uint64_t Used = 0;   // the drawn frame that last used it
         SDL_BlendMode Blend = SDL_BLENDMODE_BLEND;
+        // Its copy tinted by TintedBy (drawn where it is opaque and tinted), and the rows of
+        // the image that changed since that copy was made.
+        SDL_Texture* Tinted = nullptr;
+        SDL_Color TintedBy{};
+        bool TintedValid = false;
+        int StaleFirst = 0, StaleLast = -1;
     };
     struct Frame {
         std::vector<Command> Commands;
@@ -127,7 +134,11 @@ private:
     void Execute(const Frame& frame, const SDL_Rect* area);
     // The kept stretched image for a command, stretched again when its source changed.
     StretchImage* StretchedFor(const Command& c, bool* drewInto);
+    SDL_Texture* TintedFor(StretchImage& image, SDL_Color tint, int w, int h);
     void DropUnusedStretches();
+    // The rows of a copy's output (from its top) that the rows of its texture's last upload
+    // reach; false when none do.
+    static bool BandRows(const Command& c, int* top, int* bottom);
     SDL_Rect ClipPixels() const;
 
     SDL_Renderer* _renderer;
@@ -141,6 +152,7 @@ private:
     bool _shownValid = false;
     bool _outputKept = false;
     bool _software = false;
+    bool _culled = false; // the frame being drawn went through Cull
     Path _shownPath = Path::Batched;
     long long _drawnArea = 0;
     std::unordered_map<StretchKey, StretchImage, StretchHash> _stretches;
