@@ -244,7 +244,9 @@ void SdlRenderContext::Prepare(Frame& frame) {
                             c.Skip = true;
                             continue;
                         }
-                        if (cut == 1) {
+                        // Kept only once the same cut is seen again: one that moves every frame
+                        // (a list scrolling under its clip) is stretched as recorded instead.
+                        if (cut == 1 && SeenCut({c.Tex, src.x, src.y, src.w, src.h, out.w, out.h})) {
                             c.Stretched = true;
                             c.Src = src;
                             place = out;
@@ -556,6 +558,15 @@ SDL_Texture* SdlRenderContext::TintedFor(StretchImage& image, SDL_Color tint, in
         image.StaleLast = -1;
     }
     return image.Tinted;
+}
+
+bool SdlRenderContext::SeenCut(const StretchKey& key) {
+    if (_stretches.count(key)) return true;
+    for (const StretchKey& k : _recentCuts)
+        if (k == key) return true;
+    _recentCuts[_nextCut] = key;
+    _nextCut = (_nextCut + 1) % _recentCuts.size();
+    return false;
 }
 
 void SdlRenderContext::DropUnusedStretches() {

@@ -11,17 +11,22 @@
 // places of the commands that differ, grown until no stretched copy or triangle run crosses
 // its edge (a clip that cuts a stretched copy moves where it samples; one that cuts a fill or
 // an unstretched copy only leaves pixels out). The pixels come out as a whole frame would draw
-// them. Either way a command that a later opaque one hides entirely is not drawn.
+// them. Either way a command that a later opaque one hides entirely is not drawn, and one
+// that a clip cuts exactly loses what later opaque ones overwrite across its width or height.
 //
 // SDL's software renderer stretches a copy into a scratch image of the destination's size and
 // blits that with the tint and blending (or, untinted and unblended, stretches straight into
-// the output). With that renderer a stretched copy that its clip does not cut is drawn from a
-// kept stretched image instead (made by the renderer itself, into a target texture), stretched
-// again only when the texture's pixels change: the same pixels without stretching every frame,
-// and a copy that a clip cuts exactly. The geometry path draws each call at once, the way the
-// engine drew before.
+// the output); a clip that cuts the copy first shrinks it to a rounded part, stretched the same
+// way. With that renderer a stretched copy is drawn 1:1 from a kept stretched image instead
+// (made by the renderer itself, into a target texture; a cut part once the same cut comes
+// again), stretched again only when the texture's pixels change: the same pixels without a
+// stretch every frame, and a copy that a clip cuts exactly. An opaque tinted one comes from a
+// kept tinted copy of that image, whose changed rows alone are tinted again. Path::Plain draws
+// the recorded copies whole, as they are, for comparison. The geometry path draws each call at
+// once, the way the engine drew before.
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -135,6 +140,8 @@ private:
     // The kept stretched image for a command, stretched again when its source changed.
     StretchImage* StretchedFor(const Command& c, bool* drewInto);
     SDL_Texture* TintedFor(StretchImage& image, SDL_Color tint, int w, int h);
+    // Whether a stretch a clip cuts was asked for lately (or is kept); remembers it if not.
+    bool SeenCut(const StretchKey& key);
     void DropUnusedStretches();
     // The rows of a copy's output (from its top) that the rows of its texture's last upload
     // reach; false when none do.
@@ -156,6 +163,8 @@ private:
     Path _shownPath = Path::Batched;
     long long _drawnArea = 0;
     std::unordered_map<StretchKey, StretchImage, StretchHash> _stretches;
+    std::array<StretchKey, 64> _recentCuts{};
+    size_t _nextCut = 0;
     long long _stretchPixels = 0;
     uint64_t _drawnFrames = 0;
 };
