@@ -102,7 +102,9 @@ void DrawFrames(benchmark::State& state, int width, const char* walk, bool revea
         if (way == Way::Whole) rt.GetBackend().InvalidateOutput();
         rt.Render();
     };
-    for (int i = 0; i < 8; ++i) frame(); // buffers reach their steady size
+    // Buffers reach their steady size, and the band passes over the whole cover once (every
+    // kept image is made).
+    for (int i = 0; i < 100; ++i) frame();
     const std::size_t before = Allocations.load();
     for (auto _ : state) frame();
     state.counters["allocs_per_frame"] =
