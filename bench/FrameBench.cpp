@@ -1,13 +1,20 @@
-// One real frame of the game drawn by SDL's software renderer, on the batched path against the
-// former geometry path (every image as triangles, fresh vertex lists), at 540x960 and
-// 1080x1920: the game screen in the middle of a reveal (the tapped hole still opening, a band
-// of cover rows uploaded every frame) and the main screen. Each frame is drawn whole (as a
-// window does when something changed). Counters: draw calls and heap allocations a frame.
-// "Idle" is the frame loop's work on the unchanged main screen with redraw-on-change, as a
-// window runs it (logic step, recording, comparison; nothing drawn).
-// Before timing, both paths draw the same frame and the share of differing pixels is
-// reported: copies sample texels at whole-pixel edges where triangles sampled at fractional
-// ones, so the two differ by resampling (see the README).
+// One real frame of the game drawn by SDL's software renderer at 540x960 and 1080x1920: the
+// game screen in the middle of a reveal (the tapped hole still opening, a band of cover rows
+// uploaded every frame) and the main screen. Four ways, in the same run:
+//   fast       the batched path as the game draws: only where the frame changed (the output
+//              keeps the last frame), hidden commands left out, stretches from kept images;
+//   whole      the same, with the output forgotten before every frame, so all of it is drawn;
+//   plain      the batched copies drawn whole as recorded, every stretch made again (the
+//              batched path before partial frames and kept stretches);
+//   reference  the former geometry path (every image as triangles, fresh vertex lists).
+// The main screen does not change between frames, so it is measured whole only. Counters:
+// draw calls and heap allocations a frame. "Idle" is the frame loop's work on an unchanged
+// screen with redraw-on-change, as a window runs it (logic step, recording, comparison;
+// nothing drawn).
+// Before timing, the share of pixels in which the geometry path differs from the batched one
+// is reported: copies sample texels at whole-pixel edges where triangles sampled at fractional
+// ones, so the two differ by resampling (see the README). The batched ways agree to the pixel
+// (the tests check it).
 #include <benchmark/benchmark.h>
 
 #include "bench/CountingNew.h"
@@ -56,7 +63,12 @@ double DifferingShare(engine::Runtime& rt) {
     return 100.0 * static_cast<double>(differ) / static_cast<double>(a->Pixels.size() / 4);
 }
 
-void DrawFrames(benchmark::State& state, int width, const char* walk, bool reveal, RenderContext::Path path) {
+enum class Way { Fast, Whole, Plain, Reference };
+
+void DrawFrames(benchmark::State& state, int width, const char* walk, bool reveal, Way way) {
+    const RenderContext::Path path = way == Way::Reference ? RenderContext::Path::Geometry
+                                     : way == Way::Plain   ? RenderContext::Path::Plain
+                                                           : RenderContext::Path::Batched;
     const int height = width * 16 / 9;
     Allocations.store(0);
     BenchGame game;
@@ -87,9 +99,12 @@ void DrawFrames(benchmark::State& state, int width, const char* walk, bool revea
             cover->MarkRowsDirty(y0, y0 + 47);
             row += 11;
         }
+        if (way == Way::Whole) rt.GetBackend().InvalidateOutput();
         rt.Render();
     };
-    for (int i = 0; i < 8; ++i) frame(); // buffers reach their steady size
+    // Buffers reach their steady size, and the band passes over the whole cover once (every
+    // kept image is made).
+    for (int i = 0; i < 100; ++i) frame();
     const std::size_t before = Allocations.load();
     for (auto _ : state) frame();
     state.counters["allocs_per_frame"] =
@@ -132,23 +147,36 @@ BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    using Path = RenderContext::Path;
     for (int width : {540, 1080}) {
         const std::string size = std::to_string(width);
-        for (const auto& choice : {std::pair{Path::Batched, "fast"}, std::pair{Path::Geometry, "reference"}}) {
-            const Path path = choice.first;
-            const std::string way = choice.second;
-            benchmark::RegisterBenchmark(("GameFrame" + size + "/" + way).c_str(),
-                                         [path, width](benchmark::State& s) { DrawFrames(s, width, GameWalk, true, path); })
+        for (const auto& choice : {std::pair{Way::Fast, "fast"}, std::pair{Way::Whole, "whole"},
+                                   std::pair{Way::Plain, "plain"}, std::pair{Way::Reference, "reference"}}) {
+            const Way way = choice.first;
+            const std::string name = choice.second;
+            benchmark::RegisterBenchmark(("GameFrame" + size + "/" + name).c_str(),
+                                         [way, width](benchmark::State& s) { DrawFrames(s, width, GameWalk, true, way); })
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("MainFrame" + size + "/" + way).c_str(),
-                                         [path, width](benchmark::State& s) { DrawFrames(s, width, MainWalk, false, path); })
+            if (way == Way::Fast) continue; // nothing changes on the main screen: nothing to draw
+            benchmark::RegisterBenchmark(("MainFrame" + size + "/" + name).c_str(),
+                                         [way, width](benchmark::State& s) { DrawFrames(s, width, MainWalk, false, way); })
                 ->Unit(benchmark::kMillisecond);
         }
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios({"GameFrame540", "GameFrame1080", "MainFrame540", "MainFrame1080"});
+    reporter.PrintRatios({"GameFrame540", "GameFrame1080"});
+    std::printf("\nagainst the whole frame and the plain copies (higher is better):\n");
+    for (const char* name : {"GameFrame540", "GameFrame1080", "MainFrame540", "MainFrame1080"}) {
+        auto time = [&](const char* way) {
+            auto it = reporter.Times.find(std::string(name) + "/" + way);
+            return it == reporter.Times.end() ? 0.0 : it->second;
+        };
+        const double fast = time("fast"), whole = time("whole"), plain = time("plain"), reference = time("reference");
+        if (whole > 0 && reference > 0) std::printf("  %-16s reference / whole %6.1fx", name, reference / whole);
+        if (whole > 0 && plain > 0) std::printf("   plain / whole %5.1fx", plain / whole);
+        if (fast > 0 && plain > 0) std::printf("   plain / fast %6.1fx", plain / fast);
+        std::printf("\n");
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,21 +1,29 @@
 #pragma once
-// Console reporter that also keeps each benchmark's mean real time, so a program can print
-// how much faster our code is than its plain reference ("<name>/fast" against
-// "<name>/reference").
+// Console reporter that also keeps each benchmark's real time (the median of its repetitions
+// when it ran more than once, else its mean), so a program can print how much faster our code
+// is than its plain reference ("<name>/fast" against "<name>/reference").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                Times[name] = run.GetAdjustedRealTime();
+                Medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !Medians.count(name)) {
+                Times[name] = run.GetAdjustedRealTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -31,4 +39,5 @@ public:
     }
 
     std::map<std::string, double> Times;
+    std::set<std::string> Medians;
 };

@@ -30,12 +30,16 @@ public:
     // Starts a frame's drawing and returns the context to draw with.
     virtual RenderContext& BeginDraw(Vec2 canvasSize) = 0;
     // Ends it: the frame reaches the output when force is set or anything visible changed since
-    // the last frame shown (a window keeps showing that one otherwise). True when drawn.
+    // the last frame shown (a window keeps showing that one otherwise). An output that keeps its
+    // pixels is drawn again only where the frame changed. True when drawn.
     virtual bool EndDraw(bool force) = 0;
     // Brings a texture's GPU copy up to date now (uploads its dirty rows), outside a draw.
     virtual void PrepareTexture(Texture& texture) = 0;
     // Asks that the next drawing be kept for Capture (a window's pixels are gone after present).
     virtual void RequestCapture() {}
+    // Forgets what the output shows: the next frame is drawn whole, not only where it changed
+    // (tests and benchmarks compare the two).
+    virtual void InvalidateOutput() {}
     // Reads back what the last drawing showed.
     virtual std::optional<ImageRgba> Capture() = 0;
     // The system clipboard. A window uses the desktop's (SDL's); headless keeps the text here,

@@ -19,9 +19,12 @@ struct Vertex {
 class RenderContext {
 public:
     // How images reach the renderer. Batched draws unrotated rectangles as copies and keeps
-    // every buffer between frames; Geometry sends every image through the triangle path with
-    // fresh vertex lists, the way the engine drew before (kept to measure against).
-    enum class Path { Batched, Geometry };
+    // every buffer between frames; a backend may draw only what changed, leave out what is
+    // hidden and keep stretched images. Plain records the same copies and draws every one of
+    // them, whole frames as recorded (the pixels Batched must match). Geometry sends every
+    // image through the triangle path with fresh vertex lists, the way the engine drew before
+    // (kept to measure against).
+    enum class Path { Batched, Plain, Geometry };
 
     virtual ~RenderContext() = default;
 

@@ -32,10 +32,12 @@ public:
         }
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         _context = std::make_unique<SdlRenderContext>(_renderer);
+        _context->SetOutputKept(true); // the surface keeps its pixels between frames
         return true;
     }
 
     void PrepareTexture(Texture& texture) override { _context->Upload(texture); }
+    void InvalidateOutput() override { _context->InvalidateShown(); }
 
     bool IsHeadless() const override { return true; }
     bool PollEvents(Runtime&) override { return true; }

@@ -47,10 +47,15 @@ public:
         }
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         _context = std::make_unique<SdlRenderContext>(_renderer);
+        // The software renderer draws into the window's surface, which keeps its pixels after a
+        // present; a GPU back buffer does not, so there every frame is drawn whole.
+        SDL_RendererInfo info;
+        _context->SetOutputKept(SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
         return true;
     }
 
     void PrepareTexture(Texture& texture) override { _context->Upload(texture); }
+    void InvalidateOutput() override { _context->InvalidateShown(); }
 
     bool IsHeadless() const override { return false; }
 
@@ -118,7 +123,8 @@ public:
     }
 
     bool EndDraw(bool force) override {
-        // A window shown again or resized has lost what it showed: draw it whatever changed.
+        // A window shown again or resized has lost what it showed: draw it whole, whatever changed.
+        if (_exposed) _context->InvalidateShown();
         if (!_context->Finish(force || _wantCapture || _exposed)) return false;
         _exposed = false;
         // Read back before presenting: after a present the back buffer is undefined.
