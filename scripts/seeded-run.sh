@@ -35,7 +35,7 @@ wait 1
 tap Game/Header/BackAndPack/Back
 wait 1
 shot $name-3-main.png
-tap Main/Row/Content/Card0/Face
+tap Main/Row/Content/Card1/Face
 wait 0.8
 tap Main/Progress/Panel/Play
 wait 1.2
