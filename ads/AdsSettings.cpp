@@ -57,7 +57,7 @@ bool AdsSettings::InterstitialTimingAllows() {
 }
 
 bool AdsSettings::CanShow(const Advertisement& ad) {
-    const bool substitute = std::string(ad.Placement) == Ad::NoRewardedStitial.Placement;
+    const bool substitute = std::string_view(ad.Placement) == Ad::NoRewardedStitial.Placement;
     if (substitute && !_enabledInterAsRewarded) return false;
     bool allowed = false;
     switch (ad.Type) {
@@ -76,7 +76,7 @@ bool AdsSettings::CanShow(const Advertisement& ad) {
 
 void AdsSettings::OnShown(const Advertisement& ad) {
     const DateTime now = _clock.Now();
-    if (ad.Type == AdTypes::Rewarded || std::string(ad.Placement) == Ad::NoRewardedStitial.Placement)
+    if (ad.Type == AdTypes::Rewarded || std::string_view(ad.Placement) == Ad::NoRewardedStitial.Placement)
         _save.SetLastRewardedTime(now);
     else if (ad.Type == AdTypes::Interstitial)
         _save.SetLastInterTime(now);

@@ -74,7 +74,12 @@ struct Prefs::Impl {
     Statement upsert;
     Statement remove;
     Statement removeAll;
-    std::unordered_map<std::string, Value> values;
+    // Looked up by std::string_view as well as by std::string, so a read copies no key.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
     bool inTransaction = false;
     bool failedInTransaction = false; // a write inside the open transaction failed
     int64_t writeCount = 0;
@@ -181,7 +186,7 @@ struct Prefs::Impl {
     }
 
     template <typename T>
-    const T* Find(const std::string& key) const {
+    const T* Find(std::string_view key) const {
         auto it = values.find(key);
         return it == values.end() ? nullptr : std::get_if<T>(&it->second);
     }
@@ -220,22 +225,24 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path, std::string* error) 
     return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
 }
 
-int64_t Prefs::GetInt(const std::string& key, int64_t def) const {
+int64_t Prefs::GetInt(std::string_view key, int64_t def) const {
     const auto* v = _impl->Find<int64_t>(key);
     return v ? *v : def;
 }
 
-double Prefs::GetFloat(const std::string& key, double def) const {
+double Prefs::GetFloat(std::string_view key, double def) const {
     const auto* v = _impl->Find<double>(key);
     return v ? *v : def;
 }
 
-std::string Prefs::GetString(const std::string& key, const std::string& def) const {
+std::string Prefs::GetString(std::string_view key, const std::string& def) const {
     const auto* v = _impl->Find<std::string>(key);
     return v ? *v : def;
 }
 
-bool Prefs::HasKey(const std::string& key) const { return _impl->values.count(key) != 0; }
+const std::string* Prefs::FindString(std::string_view key) const { return _impl->Find<std::string>(key); }
+
+bool Prefs::HasKey(std::string_view key) const { return _impl->values.find(key) != _impl->values.end(); }
 
 bool Prefs::SetInt(const std::string& key, int64_t value) { return _impl->Set(key, value); }
 

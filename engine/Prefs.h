@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -25,10 +26,15 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    int64_t GetInt(const std::string& key, int64_t def = 0) const;
-    double GetFloat(const std::string& key, double def = 0.0) const;
-    std::string GetString(const std::string& key, const std::string& def = {}) const;
-    bool HasKey(const std::string& key) const;
+    // Reads look keys up without copying them, so a read of a stored number or flag never
+    // allocates.
+    int64_t GetInt(std::string_view key, int64_t def = 0) const;
+    double GetFloat(std::string_view key, double def = 0.0) const;
+    std::string GetString(std::string_view key, const std::string& def = {}) const;
+    // The stored text of key without a copy, or null when key holds no text; valid until the
+    // next write to this store.
+    const std::string* FindString(std::string_view key) const;
+    bool HasKey(std::string_view key) const;
 
     // Each returns false when the write failed (logged; the stored value is unchanged, and so
     // is what the getters return). A skipped no-op write counts as success.

@@ -136,15 +136,15 @@ double SaveManager::NextRandom() const { return _random(); }
 
 // --- value forms ---------------------------------------------------------------------------
 
-int SaveManager::ReadInt(const std::string& key, int def) const {
+int SaveManager::ReadInt(std::string_view key, int def) const {
     if (!_prefs.HasKey(key)) return def;
     const int64_t a = _prefs.GetInt(key, 0);
     if (a == 0 && _prefs.GetInt(key, 1) == 1) {
-        engine::Log::Error(Tag, "stored " + key + " is not an integer, read as absent");
+        engine::Log::Error(Tag, "stored " + std::string(key) + " is not an integer, read as absent");
         return def;
     }
     if (a < INT_MIN || a > INT_MAX) {
-        engine::Log::Error(Tag, "stored " + key + " is out of the 32-bit range, read as absent");
+        engine::Log::Error(Tag, "stored " + std::string(key) + " is out of the 32-bit range, read as absent");
         return def;
     }
     return static_cast<int>(a);
@@ -152,11 +152,11 @@ int SaveManager::ReadInt(const std::string& key, int def) const {
 
 void SaveManager::WriteInt(const std::string& key, int64_t value) { _prefs.SetInt(key, value); }
 
-bool SaveManager::ReadFlag(const std::string& key, bool def) const {
+bool SaveManager::ReadFlag(std::string_view key, bool def) const {
     if (!_prefs.HasKey(key)) return def;
     const int64_t a = _prefs.GetInt(key, 0);
     if (a == 0 && _prefs.GetInt(key, 1) == 1) {
-        engine::Log::Error(Tag, "stored " + key + " is not an integer flag, read as absent");
+        engine::Log::Error(Tag, "stored " + std::string(key) + " is not an integer flag, read as absent");
         return def;
     }
     return a == 1;
@@ -164,28 +164,29 @@ bool SaveManager::ReadFlag(const std::string& key, bool def) const {
 
 void SaveManager::WriteFlag(const std::string& key, bool value) { _prefs.SetInt(key, value ? 1 : 0); }
 
-std::string SaveManager::ReadText(const std::string& key, const std::string& def) const {
+std::string SaveManager::ReadText(std::string_view key, const std::string& def) const {
     if (!_prefs.HasKey(key)) return def;
-    static const std::string ProbeA("\x01\x02", 2), ProbeB("\x01\x03", 2);
-    std::string value = _prefs.GetString(key, ProbeA);
-    if (value == ProbeA && _prefs.GetString(key, ProbeB) == ProbeB) {
-        engine::Log::Error(Tag, "stored " + key + " is not a text, read as absent");
+    const std::string* value = _prefs.FindString(key);
+    if (!value) {
+        engine::Log::Error(Tag, "stored " + std::string(key) + " is not a text, read as absent");
         return def;
     }
-    return value;
+    return *value;
 }
 
 void SaveManager::WriteText(const std::string& key, const std::string& value) { _prefs.SetString(key, value); }
 
-std::optional<DateTime> SaveManager::ReadDate(const std::string& key) const {
+std::optional<DateTime> SaveManager::ReadDate(std::string_view key) const {
     if (!_prefs.HasKey(key)) return std::nullopt;
-    const std::string text = ReadText(key, "");
-    auto date = TimeForms::ParseDate(text);
-    if (!date) engine::Log::Error(Tag, "stored " + key + " is not a date (\"" + text + "\"), read as absent");
+    const std::string* text = _prefs.FindString(key);
+    auto date = text ? TimeForms::ParseDate(*text) : std::nullopt;
+    if (!date)
+        engine::Log::Error(Tag, "stored " + std::string(key) + " is not a date (\"" + (text ? *text : std::string()) +
+                                    "\"), read as absent");
     return date;
 }
 
-DateTime SaveManager::ReadDate(const std::string& key, DateTime def) const { return ReadDate(key).value_or(def); }
+DateTime SaveManager::ReadDate(std::string_view key, DateTime def) const { return ReadDate(key).value_or(def); }
 
 void SaveManager::WriteDate(const std::string& key, DateTime value) { WriteText(key, TimeForms::FormatDate(value)); }
 

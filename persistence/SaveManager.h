@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Event.h"
@@ -239,15 +240,16 @@ private:
     void WriteMoneyAmount(int value);
 
     // Value forms. Each reader returns def for an absent key and logs a value that does not
-    // read in its form.
-    int ReadInt(const std::string& key, int def) const;
+    // read in its form. Readers take the key as a view and the number, flag and date readers
+    // copy nothing, so the checks that run every second (the ads' rules) allocate nothing.
+    int ReadInt(std::string_view key, int def) const;
     void WriteInt(const std::string& key, int64_t value);
-    bool ReadFlag(const std::string& key, bool def) const;
+    bool ReadFlag(std::string_view key, bool def) const;
     void WriteFlag(const std::string& key, bool value);
-    std::string ReadText(const std::string& key, const std::string& def) const;
+    std::string ReadText(std::string_view key, const std::string& def) const;
     void WriteText(const std::string& key, const std::string& value);
-    std::optional<DateTime> ReadDate(const std::string& key) const;
-    DateTime ReadDate(const std::string& key, DateTime def) const;
+    std::optional<DateTime> ReadDate(std::string_view key) const;
+    DateTime ReadDate(std::string_view key, DateTime def) const;
     void WriteDate(const std::string& key, DateTime value);
     DateTime DefaultWeekStart() const;
     double NextRandom() const;

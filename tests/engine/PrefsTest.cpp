@@ -82,10 +82,14 @@ TEST_F(PrefsTest, OneKeySpaceWithTypedValues) {
     ASSERT_TRUE(prefs);
     prefs->SetInt("k", 5);
     EXPECT_EQ(prefs->GetString("k", "def"), "def");
+    EXPECT_EQ(prefs->FindString("k"), nullptr) << "a number is no text";
     EXPECT_DOUBLE_EQ(prefs->GetFloat("k", -1.0), -1.0);
     prefs->SetString("k", "five");
     EXPECT_EQ(prefs->GetInt("k", -1), -1);
     EXPECT_EQ(prefs->GetString("k"), "five");
+    ASSERT_NE(prefs->FindString(std::string_view("k")), nullptr);
+    EXPECT_EQ(*prefs->FindString("k"), "five");
+    EXPECT_EQ(prefs->FindString("absent"), nullptr);
     prefs.reset();
     prefs = OpenOrFail();
     ASSERT_TRUE(prefs);
