@@ -692,8 +692,14 @@ void SdlRenderContext::DrawRect(Texture* texture, Rect r, Rect uv, Color tint) {
 
 SDL_Rect SdlRenderContext::ClipPixels() const {
     Rect c = Clip();
-    SDL_Rect r{static_cast<int>(std::floor(c.x * _scale)), static_cast<int>(std::floor((_canvas.y - c.y - c.h) * _scale)),
-               static_cast<int>(std::ceil(c.w * _scale)), static_cast<int>(std::ceil(c.h * _scale))};
+    // Both edges are rounded outwards from where they fall, so the clip holds every pixel an
+    // image placed exactly on it touches (rounding the size on its own could leave the far
+    // edge one pixel short, and a picture's last column uncovered).
+    const int left = static_cast<int>(std::floor(c.x * _scale));
+    const int top = static_cast<int>(std::floor((_canvas.y - c.y - c.h) * _scale));
+    const int right = static_cast<int>(std::ceil((c.x + c.w) * _scale));
+    const int bottom = static_cast<int>(std::ceil((_canvas.y - c.y) * _scale));
+    SDL_Rect r{left, top, right - left, bottom - top};
     if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
     return r;
 }
