@@ -15,20 +15,13 @@
 #include "packs/PackTestSupport.h"
 #include "persistence/MoneyManager.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
+#include "support/JsonLines.h"
 #include "support/LocalHttpServer.h"
 
 namespace {
 
 // Every line of one service's file.
-std::vector<engine::Json> Lines(const std::string& path) {
-    std::vector<engine::Json> lines;
-    auto text = engine::Files::ReadFile(path);
-    if (!text) return lines;
-    std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);)
-        if (auto json = engine::ParseJson(line)) lines.push_back(*json);
-    return lines;
-}
+std::vector<engine::Json> Lines(const std::string& path) { return glimmo_test::JsonLines(path); }
 
 std::vector<engine::Json> Named(const std::vector<engine::Json>& lines, const std::string& name) {
     std::vector<engine::Json> found;

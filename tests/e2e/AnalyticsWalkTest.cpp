@@ -16,6 +16,7 @@
 #include "packs/PackTestSupport.h"
 #include "packs/PackView.h"
 #include "platform/local/JsonLinesAnalyticsService.h"
+#include "support/JsonLines.h"
 #include "support/LocalHttpServer.h"
 
 namespace {
@@ -44,15 +45,7 @@ const std::map<std::string, int>& Catalogue() {
 // The time-spent marks ("time_spent_{n}", both services) come at points of play time.
 bool IsTimeSpent(const std::string& name) { return name.rfind("time_spent_", 0) == 0; }
 
-std::vector<engine::Json> Lines(const std::string& path) {
-    std::vector<engine::Json> lines;
-    auto text = engine::Files::ReadFile(path);
-    if (!text) return lines;
-    std::istringstream in(*text);
-    for (std::string line; std::getline(in, line);)
-        if (auto json = engine::ParseJson(line)) lines.push_back(*json);
-    return lines;
-}
+std::vector<engine::Json> Lines(const std::string& path) { return glimmo_test::JsonLines(path); }
 
 // One record as a line of text: an event's name and its parameters in order ("name=value", or
 // the bare name of a parameter without a value); an attribute's name, type and value.
