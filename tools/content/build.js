@@ -15,13 +15,14 @@ const { loadTable, LANGUAGES } = require('./lib/words');
 const { renderPicture } = require('./lib/pictures');
 const { run, pool } = require('./lib/run');
 const packsLib = require('./lib/packs');
-const { readPublished, checkPublished } = require('./lib/published');
+const { checkAll } = require('./lib/check');
 const config = require('./lib/config');
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const CONTENT = path.join(ROOT, 'content');
 const CACHE = path.join(__dirname, 'cache');
-const BUILT_IN_PACKS = ['tutorialPack', 'animals', 'food'];
+// The packs that ship inside the game: the tutorial's and the built-in ones.
+const BUILT_IN_PACKS = Object.values(packsLib.PACKS).filter((p) => p.kind === 'tutorial' || p.kind === 'builtin').map((p) => p.id);
 
 function parseArgs(argv) {
   const args = { outDir: path.join(ROOT, 'build', 'content-sheets'), what: 'builtin', baseUrl: 'http://127.0.0.1:8080', serverDir: path.join(ROOT, 'build', 'content-server'), dev: null };
@@ -166,10 +167,9 @@ async function buildOne(packs, args) {
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
-  const { packs, problems } = loadTable(packsLib.PACKS);
-  if (args.what === 'pack') return buildOne(packs, args);
+  if (args.what === 'pack') return buildOne(loadTable(packsLib.PACKS).packs, args);
   // The published server folder is read before this build replaces it.
-  problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs), ...checkPublished(packsLib.PACKS, packs, readPublished()));
+  const { packs, problems } = checkAll();
   if (problems.length) {
     for (const p of problems) console.error(p);
     throw new Error(`${problems.length} problem(s) in packs/ (node review.js lists them)`);

@@ -5,15 +5,14 @@
 //   node review.js [--quiet] [PACK ...]   (--quiet: problems and the summary only; PACK: only
 //   those packs' answers and problems are printed, the whole set is still checked)
 //   node review.js --table                a Markdown table of the packs, for the README
-const { LANGUAGES, loadTable } = require('./lib/words');
+const { LANGUAGES } = require('./lib/words');
 const packsLib = require('./lib/packs');
-const { readPublished, checkPublished } = require('./lib/published');
+const { checkAll } = require('./lib/check');
 
 const argv = process.argv.slice(2);
 const quiet = argv.includes('--quiet');
 const only = argv.filter((a) => !a.startsWith('--'));
-const { packs, problems } = loadTable(packsLib.PACKS);
-problems.unshift(...packsLib.PACK_PROBLEMS, ...packsLib.countProblems(packs), ...checkPublished(packsLib.PACKS, packs, readPublished()));
+const { packs, problems } = checkAll();
 const shown = (id) => !only.length || only.includes(id);
 if (argv.includes('--table')) {
   const TYPES = ['free', 'new', 'sale', 'popular', 'paid'];
