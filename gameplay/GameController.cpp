@@ -111,12 +111,6 @@ LevelAnalyticInfo LevelForAnalytics(const GameController& flow) {
     return info;
 }
 
-} // namespace
-
-LevelAnalyticInfo GameController::AnalyticsLevel() const { return LevelForAnalytics(*this); }
-
-namespace {
-
 std::string LowerLetter(char32_t c) {
     // The letters of the seven content languages: Latin with diacritics and Cyrillic.
     if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 32;
@@ -127,6 +121,8 @@ std::string LowerLetter(char32_t c) {
     return Utf8Text::Encode(c);
 }
 } // namespace
+
+LevelAnalyticInfo GameController::AnalyticsLevel() const { return LevelForAnalytics(*this); }
 
 GameController::GameController() = default;
 GameController::~GameController() {

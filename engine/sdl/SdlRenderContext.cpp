@@ -259,7 +259,7 @@ void SdlRenderContext::Prepare(Frame& frame) {
                 c.BandFirst = gpu->BandFirst;
                 c.BandLast = gpu->BandLast;
                 // An opaque texture drawn fully opaque is copied without blending.
-                c.Covers = GpuOf(*c.Tex)->Opaque && c.Tint.a == 255;
+                c.Covers = gpu->Opaque && c.Tint.a == 255;
             } else {
                 c.Exact = true;
                 c.Covers = c.Tint.a == 255;
