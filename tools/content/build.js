@@ -51,7 +51,8 @@ function levelsJson(levels) {
 // Writes one pack archive: levels.json first, then the pictures in level order.
 async function writePack(id, levels, palette, outZip) {
   const [inner, outer] = palette;
-  const pictures = await pool(levels, (l) => renderPicture({ code: l.code, inner, outer, cacheDir: path.join(CACHE, 'pictures') }));
+  const ink = packsLib.inkOf(id);
+  const pictures = await pool(levels, (l) => renderPicture({ code: l.code, ink, inner, outer, cacheDir: path.join(CACHE, 'pictures') }));
   const work = path.join(CACHE, 'packs', id);
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });

@@ -5,7 +5,8 @@
 // - the grid leaves at least MIN_DECOYS decoys beside the answer's letters (a grid of the
 //   answer's letters alone is a plain anagram);
 // - no two pictures of one pack share an answer in a language;
-// - no picture is in two packs (checkReuse);
+// - no picture is in two packs (checkReuse), and no two pictures of the game are the same
+//   thing told twice: answers alike in REPEAT_LANGUAGES languages or more (checkRepeats);
 // - Russian answers write ё wherever Russian spelling has it (Ё is a decoy letter of the
 //   Russian grid, so a player who spells ёж correctly must not get a wrong row).
 // The letter tables and the tile count mirror the game's (gameplay/CharConstants.cpp,
@@ -13,6 +14,10 @@
 // the game's own tables, so a table changed there and not here still fails the build.
 
 const MIN_DECOYS = 3;
+// Two pictures whose answers are alike in this many of the seven languages are one thing
+// shown twice (a calendar in two packs, the tutorial's heart again); fewer is a homonym in a
+// language or two (the animal and the computer mouse), which a player reads apart.
+const REPEAT_LANGUAGES = 5;
 // The letter grid's tile count for every answer length (LetterSet's built-in table).
 const GRID_TILES = 19;
 
@@ -121,4 +126,36 @@ function checkReuse(packs) {
   return problems;
 }
 
-module.exports = { MIN_DECOYS, GRID_TILES, ALPHABETS, YO_WORDS, gridLetters, decoys, yoSpelling, checkAnswer, checkPack, checkReuse };
+// Pictures of different packs that are the same thing: their answers are alike (letter case
+// aside) in REPEAT_LANGUAGES languages or more, so a player would spell the same word twice.
+function checkRepeats(packs, languages) {
+  const problems = [];
+  const all = Object.entries(packs).flatMap(([pack, levels]) => levels.map((l) => ({ pack, l })));
+  const key = (word) => [...(word || '')].map(upper).join('');
+  // Index by each language's answer, so only pictures sharing one answer are compared.
+  const pairs = new Map();
+  all.forEach((a, i) => {
+    for (const lang of languages) {
+      for (const j of (pairs.get(lang + '|' + key(a.l.words[lang])) || [])) {
+        const b = all[j];
+        if (b.pack === a.pack) continue;
+        const pair = `${j}|${i}`;
+        if (!pairs.has(pair)) pairs.set(pair, 0);
+        pairs.set(pair, pairs.get(pair) + 1);
+      }
+    }
+    for (const lang of languages) {
+      const k = lang + '|' + key(a.l.words[lang]);
+      if (!pairs.has(k)) pairs.set(k, []);
+      pairs.get(k).push(i);
+    }
+  });
+  for (const [pair, count] of pairs) {
+    if (typeof count !== 'number' || count < REPEAT_LANGUAGES) continue;
+    const [a, b] = pair.split('|').map((n) => all[Number(n)]);
+    problems.push(`${b.pack}: picture ${b.l.name} repeats ${a.l.name} of ${a.pack} (alike in ${count} languages: en "${b.l.words.en}")`);
+  }
+  return problems;
+}
+
+module.exports = { REPEAT_LANGUAGES, checkRepeats, MIN_DECOYS, GRID_TILES, ALPHABETS, YO_WORDS, gridLetters, decoys, yoSpelling, checkAnswer, checkPack, checkReuse };

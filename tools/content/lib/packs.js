@@ -4,7 +4,7 @@
 const fs = require('fs');
 const path = require('path');
 const { run } = require('./run');
-const { svgFile } = require('./words');
+const { svgFile, DEFAULT_INK } = require('./words');
 
 // Every pack is one file in packs/ (see packs/README.md): its kind, place, catalogue type and
 // version, colours, cover emoji, titles and levels. This module reads them and gives the
@@ -47,8 +47,9 @@ function readPacks(dir = PACKS_DIR) {
     if (['builtin', 'server', 'event'].includes(p.kind) && !Number.isInteger(p.order)) problems.push(`${where}: order must be a whole number`);
     if (['builtin', 'server'].includes(p.kind) && ![0, 1, 2, 3, 4].includes(p.type)) problems.push(`${where}: type must be 0..4`);
     if (!Array.isArray(p.palette) || p.palette.length !== 2 || !p.palette.every((c) => /^#[0-9A-Fa-f]{6}$/.test(c))) problems.push(`${where}: palette must be two #RRGGBB colours`);
-    if (!Array.isArray(p.cover) || p.cover.length !== 3) problems.push(`${where}: cover must name three emoji`);
-    else for (const c of p.cover) if (!svgFile(c)) problems.push(`${where}: no Twemoji picture ${c}.svg for the cover`);
+    if (p.ink !== undefined && !(typeof p.ink === 'string' && /^#[0-9A-Fa-f]{6}$/.test(p.ink))) problems.push(`${where}: ink must be a #RRGGBB colour`);
+    if (!Array.isArray(p.cover) || p.cover.length !== 3) problems.push(`${where}: cover must name three pictures`);
+    else for (const c of p.cover) if (!svgFile(c)) problems.push(`${where}: no picture ${c} for the cover`);
     for (const key of ['title', 'description']) {
       for (const lang of LANGS) if (!p[key] || typeof p[key][lang] !== 'string' || !p[key][lang].trim()) problems.push(`${where}: no ${lang} ${key}`);
     }
@@ -69,6 +70,8 @@ const { packs: PACKS, problems: PACK_PROBLEMS } = readPacks();
 const PALETTES = Object.fromEntries(Object.values(PACKS).map((p) => [p.id, p.palette]));
 const COVER_EMOJI = Object.fromEntries(Object.values(PACKS).map((p) => [p.id, p.cover]));
 const TEXTS = Object.fromEntries(Object.values(PACKS).map((p) => [p.id, { title: p.title, description: p.description }]));
+// The colour a pack's silhouettes (Game-icons pictures) are drawn in.
+const inkOf = (id) => (PACKS[id] && PACKS[id].ink) || DEFAULT_INK;
 const byOrder = (a, b) => a.order - b.order || a.id.localeCompare(b.id);
 
 // Catalogue entries in catalogue order: built-in packs ship inside the game ("file/<id>"),
@@ -119,7 +122,7 @@ function catalogueEntry(p, baseUrl) {
 async function renderIcon(id, out, size = 256) {
   const [inner, outer] = PALETTES[id];
   const emoji = out + '.emoji.png';
-  await run('rsvg-convert', ['-w', String(Math.round(size * 0.68)), '-h', String(Math.round(size * 0.68)), '-o', emoji, svgFile(COVER_EMOJI[id][0])]);
+  await run('rsvg-convert', ['-w', String(Math.round(size * 0.68)), '-h', String(Math.round(size * 0.68)), '-o', emoji, svgFile(COVER_EMOJI[id][0], inkOf(id))]);
   const r = Math.round(size * 0.18);
   await run('convert', [
     '-size', `${size}x${size}`, `radial-gradient:${inner}-${outer}`,
@@ -138,7 +141,7 @@ async function renderPromo(id, out, width = 720, height = 400) {
   const sizes = [210, 280, 210];
   for (let i = 0; i < 3; i++) {
     const f = `${out}.${i}.png`;
-    await run('rsvg-convert', ['-w', String(sizes[i]), '-h', String(sizes[i]), '-o', f, svgFile(COVER_EMOJI[id][i])]);
+    await run('rsvg-convert', ['-w', String(sizes[i]), '-h', String(sizes[i]), '-o', f, svgFile(COVER_EMOJI[id][i], inkOf(id))]);
     parts.push(f);
   }
   const args = ['-size', `${width}x${height}`, `radial-gradient:${inner}-${outer}`];
@@ -158,6 +161,6 @@ async function renderPromo(id, out, width = 720, height = 400) {
 }
 
 module.exports = {
-  PACKS_DIR, PACKS, PACK_PROBLEMS, PALETTES, TEXTS, COVER_EMOJI, CATALOGUE, EVENT_PACKS, EVENT_LEVELS,
+  PACKS_DIR, PACKS, PACK_PROBLEMS, PALETTES, inkOf, TEXTS, COVER_EMOJI, CATALOGUE, EVENT_PACKS, EVENT_LEVELS,
   readPacks, priceFor, countProblems, catalogueEntry, renderIcon, renderPromo,
 };

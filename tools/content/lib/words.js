@@ -18,6 +18,35 @@ function svgDir() {
   return path.join(__dirname, '..', 'node_modules', '@twemoji', 'svg');
 }
 
+// A level's picture is a Twemoji code ("1f697") or, for the silhouette packs, "gi:" and the
+// name of a Game-icons.net icon ("gi:anvil", from @iconify-json/game-icons). The icons are one
+// path in one colour; each is written out as an SVG in the pack's ink colour.
+const GAME_ICONS = 'gi:';
+const DEFAULT_INK = '#2E3A59';
+const ICON_CACHE = path.join(__dirname, '..', 'cache', 'game-icons');
+let gameIconSet = null;
+
+function isGameIcon(code) {
+  return String(code).startsWith(GAME_ICONS);
+}
+
+function gameIconFile(name, ink) {
+  if (!gameIconSet) gameIconSet = require('@iconify-json/game-icons/icons.json');
+  const icon = Object.prototype.hasOwnProperty.call(gameIconSet.icons, name) ? gameIconSet.icons[name] : null;
+  if (!icon || !/^#[0-9A-Fa-f]{6}$/.test(ink)) return null;
+  const width = icon.width || gameIconSet.width || 512;
+  const height = icon.height || gameIconSet.height || 512;
+  const file = path.join(ICON_CACHE, `${name}-${ink.slice(1).toLowerCase()}.svg`);
+  if (!fs.existsSync(file)) {
+    fs.mkdirSync(ICON_CACHE, { recursive: true });
+    const text = `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}" viewBox="0 0 ${width} ${height}" color="${ink}">${icon.body}</svg>\n`;
+    const part = `${file}.${process.pid}.part`;
+    fs.writeFileSync(part, text);
+    fs.renameSync(part, file);
+  }
+  return file;
+}
+
 function loadCldr() {
   const names = {};
   for (const lang of LANGUAGES) {
@@ -30,7 +59,8 @@ function loadCldr() {
 
 // The Twemoji file of a code: Twemoji drops the variation selector U+FE0F from most names
 // but keeps it in some sequences, so both spellings are tried.
-function svgFile(code) {
+function svgFile(code, ink = DEFAULT_INK) {
+  if (isGameIcon(code)) return gameIconFile(code.slice(GAME_ICONS.length), ink);
   const plain = code.split('-').filter((c) => c !== 'fe0f').join('-');
   for (const c of [code, plain]) {
     const f = path.join(svgDir(), c + '.svg');
@@ -44,6 +74,7 @@ function codeToEmoji(code) {
 }
 
 function cldrName(names, lang, code) {
+  if (isGameIcon(code)) return null;  // a silhouette has no CLDR name: every word is written in w
   const full = codeToEmoji(code);
   const candidates = [full, full.replace(/\uFE0F/g, ''), full + '\uFE0F'];
   for (const c of candidates) {
@@ -102,7 +133,7 @@ function loadTable(defs) {
       seen.add(entry.n);
       if (!pictureNames.has(entry.n)) pictureNames.set(entry.n, packId);
       if (!/^[a-z0-9_]+$/.test(entry.n)) problems.push(`${where}: name_card must be lower-case letters, digits and _`);
-      if (!svgFile(entry.e)) problems.push(`${where}: no Twemoji picture ${entry.e}.svg`);
+      if (!svgFile(entry.e)) problems.push(`${where}: no picture ${entry.e} (${isGameIcon(entry.e) ? 'Game-icons name' : 'Twemoji file'})`);
       const words = {};
       const sources = {};
       for (const lang of LANGUAGES) {
@@ -123,8 +154,8 @@ function loadTable(defs) {
     });
     problems.push(...answers.checkPack(packId, packs[packId], LANGUAGES));
   }
-  problems.push(...answers.checkReuse(packs));
+  problems.push(...answers.checkReuse(packs), ...answers.checkRepeats(packs, LANGUAGES));
   return { packs, problems };
 }
 
-module.exports = { LANGUAGES, loadTable, checkWord, splitLines, codeToEmoji, svgDir, svgFile, MAX_ONE_LINE };
+module.exports = { LANGUAGES, loadTable, checkWord, splitLines, codeToEmoji, svgDir, svgFile, isGameIcon, DEFAULT_INK, MAX_ONE_LINE };
