@@ -12,6 +12,7 @@
 #include "engine/TempDir.h"
 #include "engine/ZipArchive.h"
 #include "model/LoadLevelsJson.h"
+#include "model/Utf8Text.h"
 #include "packs/CatalogueVersion.h"
 #include "support/RunCommand.h"
 
@@ -76,13 +77,17 @@ TEST(ShippedContentTest, EveryPackPassesTheValidatorWithTheAnswerRules) {
 // server packs of 60 to 101 levels (so the stage milestones at 49, 74 and 100 are within
 // reach), event packs of exactly 101 (a mixed week takes levels 0 to 100 of each), and no
 // picture in two packs, the tutorial's included (an event pack would give a paid pack's
-// levels away, and a player would meet the same picture twice).
+// levels away, and a player would meet the same picture twice), nor the same thing told
+// twice: two pictures of different packs whose answers are alike in five languages or more
+// (fewer is a homonym, the animal and the computer mouse).
 TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
     const std::map<std::string, int> minimum = {{"tutorialPack", 5}, {"animals", 50}, {"food", 50}};
     const auto packs = content_test::AllContentPacks();
     size_t serverPacks = 0;
     size_t eventPacks = 0;
     std::map<std::string, std::string> packOfPicture;
+    // Every picture's answers, upper-cased, in the order of Languages.
+    std::vector<std::pair<std::string, std::vector<std::u32string>>> answersOfPicture;
     for (const auto& pack : packs) {
         const std::string& id = pack.Id;
         SCOPED_TRACE(id);
@@ -111,13 +116,16 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
         engine::Log::SetSink([&](const std::string& l) { lines.push_back(l); });
         std::set<std::string> pictures;
         for (int i = 0; i < levels.Count(); ++i) {
+            std::vector<std::u32string> answers;
             for (const auto& code : Languages) {
                 language = code;
                 auto level = levels.LoadLevel(i);
                 ASSERT_TRUE(level) << i << " " << code;
                 EXPECT_FALSE(level->Word().empty());
                 pictures.insert(level->NameCard());
+                answers.push_back(Utf8Text::ToUpper(level->Word()));
             }
+            answersOfPicture.emplace_back(id + "/" + levels.LoadLevel(i)->NameCard(), std::move(answers));
         }
         engine::Log::SetSink(nullptr);
         EXPECT_TRUE(lines.empty()) << lines.front(); // no level fell back to another language
@@ -130,6 +138,16 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
             auto image = LoadImage(Files::JoinPath(Files::JoinPath(data.Path(), id), name + ".jpg"));
             EXPECT_EQ(image.Width, 1024) << name;
             EXPECT_EQ(image.Height, 1024) << name;
+        }
+    }
+    for (size_t a = 0; a < answersOfPicture.size(); ++a) {
+        for (size_t b = a + 1; b < answersOfPicture.size(); ++b) {
+            const auto& [nameA, wordsA] = answersOfPicture[a];
+            const auto& [nameB, wordsB] = answersOfPicture[b];
+            if (nameA.substr(0, nameA.find('/')) == nameB.substr(0, nameB.find('/'))) continue;
+            size_t alike = 0;
+            for (size_t k = 0; k < wordsA.size(); ++k) alike += wordsA[k] == wordsB[k];
+            EXPECT_LT(alike, 5u) << nameA << " and " << nameB << " are the same thing told twice";
         }
     }
     EXPECT_GE(serverPacks, 11u) << "packs on the content server besides the built-in ones";
@@ -425,9 +443,9 @@ TEST(ShippedContentTest, FontAndCreditsShipWithTheirLicences) {
         EXPECT_TRUE(Files::Exists(ContentPath(f))) << f;
     auto credits = Files::ReadFile(ContentPath("credits.txt"));
     ASSERT_TRUE(credits);
-    // The Twemoji project's address, and the Unicode licence's notice in full (it must appear
+    // The Twemoji and Game-icons.net addresses and licences, and the Unicode licence's notice in full (it must appear
     // with every copy of the CLDR names the answers come from).
-    for (const char* name : {"Twemoji", "https://github.com/jdecked/twemoji", "CC-BY 4.0", "CLDR", "Comfortaa",
+    for (const char* name : {"Twemoji", "https://github.com/jdecked/twemoji", "CC-BY 4.0", "https://game-icons.net", "CC BY 3.0", "CLDR", "Comfortaa",
                              "Permission is hereby granted, free of charge", "NONINFRINGEMENT OF THIRD PARTY RIGHTS",
                              "without prior written authorization of the copyright holder"})
         EXPECT_NE(credits->find(name), std::string::npos) << name;
