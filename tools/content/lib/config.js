@@ -9,8 +9,8 @@ const packsLib = require('./packs');
 
 // Raised with every change of a pack; the server's stays above the built-in one, so the
 // server's catalogue replaces the built-in one on the first refresh.
-const BUILT_IN_VERSION = '1.0.2';
-const SERVER_VERSION = '1.3.0';
+const BUILT_IN_VERSION = '1.0.3';
+const SERVER_VERSION = '1.4.0';
 
 // Tunables of every reveal mode, for a 512 x 512 cover. "cleaner" is the vacuum robot and
 // "wiper" the windscreen wiper.
