@@ -150,9 +150,9 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
             EXPECT_LT(alike, 5u) << nameA << " and " << nameB << " are the same thing told twice";
         }
     }
-    EXPECT_GE(serverPacks, 11u) << "packs on the content server besides the built-in ones";
-    EXPECT_GE(eventPacks, 2u) << "weekly event packs";
-    EXPECT_GE(packOfPicture.size(), 1000u) << "distinct pictures in the whole game";
+    EXPECT_GE(serverPacks, 12u) << "packs on the content server besides the built-in ones";
+    EXPECT_GE(eventPacks, 4u) << "weekly event packs";
+    EXPECT_GE(packOfPicture.size(), 1300u) << "distinct pictures in the whole game";
 }
 
 // The server's catalogue lists archives that are there, each with its own checksum, the
@@ -262,7 +262,7 @@ TEST(ShippedContentTest, ConfigurationTextsHoldWhatTheirReadersNeed) {
     }
 
     auto events = LoadJson("eventConfig.json");
-    ASSERT_TRUE(events && events->is_array() && events->size() >= 2);
+    ASSERT_TRUE(events && events->is_array() && events->size() >= 4);
     for (const auto& e : *events) {
         EXPECT_TRUE(Files::IsPlainFileName(engine::GetString(e, "name")));
         EXPECT_NE(engine::GetString(e, "url").find("http"), std::string::npos);

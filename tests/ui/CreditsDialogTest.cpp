@@ -66,7 +66,10 @@ TEST_F(CreditsFlow, SettingsOpenTheCreditsWhichScrollAndCloseBackToTheSettings) 
     const float before = list->AnchoredPosition().y;
     Script("drag Dialogs/CreditsDialog/Content/Scroll 270 100 270 600 0.4\nwait 1\n");
     EXPECT_GT(list->AnchoredPosition().y, before + 100);
-    EXPECT_LT(Credits().Scroll()->NormalizedPosition().y, 0.5f);
+    // A few more drags reach the end, however long the credits grow.
+    for (int i = 0; i < 8 && Credits().Scroll()->NormalizedPosition().y > 0.001f; ++i)
+        Script("drag Dialogs/CreditsDialog/Content/Scroll 270 100 270 600 0.4\nwait 1\n");
+    EXPECT_LE(Credits().Scroll()->NormalizedPosition().y, 0.001f);
 
     h.Tap("Dialogs/CreditsDialog/Content/Close");
     h.Seconds(1);
