@@ -4,10 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${GLIMMO_BUILD_DIR:-build/release}
-if [ ! -x "$BUILD_DIR/glimmo" ]; then
+if [ ! -x "$BUILD_DIR/glimmo" ] || [ ! -x "$BUILD_DIR/glimmo-dev" ]; then
   bash scripts/deps.sh
   [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$BUILD_DIR" -j "$(nproc)" --target glimmo
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target glimmo glimmo-dev
 fi
 OUT=docs/screenshots
 WORK=$(mktemp -d)
@@ -137,4 +137,86 @@ sed 's/\.png$/-ru.png/' "$WORK/main.txt" > "$WORK/main-ru.txt"
 LANGUAGE=ru LC_ALL=C.UTF-8 "$BUILD_DIR/glimmo" --headless --size 1080x2340 --data-dir "$WORK/data-main-ru" \
   --script "$WORK/main-ru.txt" --screenshot-dir "$OUT" > "$WORK/log-main-ru.txt" 2>&1 ||
   { echo "Russian walk stopped:"; tail -3 "$WORK/log-main-ru.txt"; }
+
+# The packs on the content server (the committed server/ folder on 127.0.0.1:8080, as
+# scripts/run.sh serves it): coins from the store's sheet, the Animal shadows pack bought and
+# its first level solved; then the debug week moved on to the Legends event, its first level.
+"$BUILD_DIR/glimmo-dev" serve server --port 8080 --quiet > "$WORK/server.log" 2>&1 &
+SERVER_PID=$!
+trap 'kill "$SERVER_PID" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+for _ in $(seq 1 50); do grep -q '^serving' "$WORK/server.log" 2>/dev/null && break; sleep 0.1; done
+cat > "$WORK/server.json" <<'JSON'
+{ "content_server_url": "http://127.0.0.1:8080/", "remote_config_url": "http://127.0.0.1:8080/remote.json",
+  "connectivity_probe_url": "http://127.0.0.1:8080/config.json" }
+JSON
+cat > "$WORK/server.txt" <<'SCRIPT'
+ready
+wait 1
+press Game/Tutorial/Blocker 20 20
+wait 0.5
+solve
+wait 1.5
+tap Game/Continue
+wait 1
+tap Game/Header/BackAndPack/Back
+wait 1
+wait-real 3
+tap Main/Header/Coins
+wait 1
+tap Dialogs/BuyMoneyDialog/Content/Rows/Product2/Buy
+wait 1
+tap Dialogs/StoreSheet/Content/Pay
+wait 2
+back
+wait 1
+back
+wait 1
+tap Main/Grid/Content/Card3/Face
+wait 1
+tap Dialogs/PurchasedDialog/Content/ButtonOne
+wait-real 4
+until Main/Progress/Panel/Play 10
+tap Main/Progress/Panel/Play
+wait 1.5
+drag Game/Picture/Image 60 400 450 120 0.8
+wait 0.5
+solve
+wait 1.5
+shot silhouette-pack.png
+tap Game/Header/BackAndPack/Back
+wait 1.5
+set event.week on
+tap Main/Row/Content/Card0/Face
+wait-real 4
+wait 2
+tap Main/Header/BackAndPack/Back
+wait 1
+set event.week next
+tap Main/Row/Content/Card0/Face
+wait-real 4
+wait 2
+tap Main/Header/BackAndPack/Back
+wait 1
+set event.week next
+tap Main/Row/Content/Card0/Face
+wait-real 4
+wait 2
+tap Main/Progress/Panel/Play
+wait-real 3
+wait 1.5
+press Game/Tutorial/Blocker 20 20
+wait 0.5
+press Game/Picture/Image 150 150
+wait 0.4
+press Game/Picture/Image 350 300
+wait 0.4
+press Game/Picture/Image 250 420
+wait 1
+shot event-legends.png
+quit
+SCRIPT
+"$BUILD_DIR/glimmo" --headless --settings "$WORK/server.json" --data-dir "$WORK/data-server" --script "$WORK/server.txt" \
+  --screenshot-dir "$OUT" > "$WORK/log-server.txt" 2>&1 || { echo "content-server walk stopped:"; tail -3 "$WORK/log-server.txt"; }
+kill "$SERVER_PID" 2>/dev/null || true
+wait "$SERVER_PID" 2>/dev/null || true
 ls "$OUT"
