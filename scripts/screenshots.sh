@@ -185,22 +185,13 @@ wait 1.5
 shot silhouette-pack.png
 tap Game/Header/BackAndPack/Back
 wait 1.5
-set event.week on
-tap Main/Row/Content/Card0/Face
-wait-real 4
-wait 2
-tap Main/Header/BackAndPack/Back
-wait 1
-set event.week next
-tap Main/Row/Content/Card0/Face
-wait-real 4
-wait 2
-tap Main/Header/BackAndPack/Back
-wait 1
-set event.week next
-tap Main/Row/Content/Card0/Face
-wait-real 4
-wait 2
+SCRIPT
+# The debug week on, then moved on twice: the third pack of the rotation is the Legends.
+for week in on next next; do
+  [ "$week" = on ] || printf 'tap Main/Header/BackAndPack/Back\nwait 1\n'
+  printf 'set event.week %s\ntap Main/Row/Content/Card0/Face\nwait-real 4\nwait 2\n' "$week"
+done >> "$WORK/server.txt"
+cat >> "$WORK/server.txt" <<'SCRIPT'
 tap Main/Progress/Panel/Play
 wait-real 3
 wait 1.5
