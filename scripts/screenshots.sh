@@ -92,9 +92,8 @@ quit
 SCRIPT
 "$BUILD_DIR/glimmo" --headless --data-dir "$WORK/data-main" --script "$WORK/main.txt" --screenshot-dir "$OUT" \
   > "$WORK/log-main.txt" 2>&1 || { echo "main walk stopped:"; tail -3 "$WORK/log-main.txt"; }
-# The settings dialog with the games service's buttons, and its achievements list after the
-# sign-in (the cloud folder is the walk's own).
-cat > "$WORK/games.txt" <<'SCRIPT'
+# The walks below start past the tutorial level, on the main screen.
+cat > "$WORK/first-level.txt" <<'SCRIPT'
 ready
 wait 1
 press Game/Tutorial/Blocker 20 20
@@ -105,6 +104,10 @@ tap Game/Continue
 wait 1
 tap Game/Header/BackAndPack/Back
 wait 1
+SCRIPT
+# The settings dialog with the games service's buttons, and its achievements list after the
+# sign-in (the cloud folder is the walk's own).
+cat "$WORK/first-level.txt" - > "$WORK/games.txt" <<'SCRIPT'
 tap Main/Header/TitleAndSetting/Settings
 wait 0.8
 shot settings-dialog.png
@@ -149,17 +152,7 @@ cat > "$WORK/server.json" <<'JSON'
 { "content_server_url": "http://127.0.0.1:8080/", "remote_config_url": "http://127.0.0.1:8080/remote.json",
   "connectivity_probe_url": "http://127.0.0.1:8080/config.json" }
 JSON
-cat > "$WORK/server.txt" <<'SCRIPT'
-ready
-wait 1
-press Game/Tutorial/Blocker 20 20
-wait 0.5
-solve
-wait 1.5
-tap Game/Continue
-wait 1
-tap Game/Header/BackAndPack/Back
-wait 1
+cat "$WORK/first-level.txt" - > "$WORK/server.txt" <<'SCRIPT'
 wait-real 3
 tap Main/Header/Coins
 wait 1

@@ -117,15 +117,17 @@ TEST(ShippedContentTest, EveryPackUnpacksAndEveryLevelPlaysInEveryLanguage) {
         std::set<std::string> pictures;
         for (int i = 0; i < levels.Count(); ++i) {
             std::vector<std::u32string> answers;
+            std::string name;
             for (const auto& code : Languages) {
                 language = code;
                 auto level = levels.LoadLevel(i);
                 ASSERT_TRUE(level) << i << " " << code;
                 EXPECT_FALSE(level->Word().empty());
-                pictures.insert(level->NameCard());
+                name = level->NameCard();
+                pictures.insert(name);
                 answers.push_back(Utf8Text::ToUpper(level->Word()));
             }
-            answersOfPicture.emplace_back(id + "/" + levels.LoadLevel(i)->NameCard(), std::move(answers));
+            answersOfPicture.emplace_back(id + "/" + name, std::move(answers));
         }
         engine::Log::SetSink(nullptr);
         EXPECT_TRUE(lines.empty()) << lines.front(); // no level fell back to another language

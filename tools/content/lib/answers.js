@@ -133,26 +133,21 @@ function checkRepeats(packs, languages) {
   const problems = [];
   const all = Object.entries(packs).flatMap(([pack, levels]) => levels.map((l) => ({ pack, l })));
   const key = (word) => [...(word || '')].map(upper).join('');
-  // Index by each language's answer, so only pictures sharing one answer are compared.
-  const pairs = new Map();
+  // Pictures by each language's answer, so only pictures sharing an answer are compared;
+  // alike counts, per pair of pictures, the languages in which they share it.
+  const byAnswer = new Map();
+  const alike = new Map();
   all.forEach((a, i) => {
     for (const lang of languages) {
-      for (const j of (pairs.get(lang + '|' + key(a.l.words[lang])) || [])) {
-        const b = all[j];
-        if (b.pack === a.pack) continue;
-        const pair = `${j}|${i}`;
-        if (!pairs.has(pair)) pairs.set(pair, 0);
-        pairs.set(pair, pairs.get(pair) + 1);
-      }
-    }
-    for (const lang of languages) {
       const k = lang + '|' + key(a.l.words[lang]);
-      if (!pairs.has(k)) pairs.set(k, []);
-      pairs.get(k).push(i);
+      for (const j of byAnswer.get(k) || []) {
+        if (all[j].pack !== a.pack) alike.set(`${j}|${i}`, (alike.get(`${j}|${i}`) || 0) + 1);
+      }
+      byAnswer.set(k, [...(byAnswer.get(k) || []), i]);
     }
   });
-  for (const [pair, count] of pairs) {
-    if (typeof count !== 'number' || count < REPEAT_LANGUAGES) continue;
+  for (const [pair, count] of alike) {
+    if (count < REPEAT_LANGUAGES) continue;
     const [a, b] = pair.split('|').map((n) => all[Number(n)]);
     problems.push(`${b.pack}: picture ${b.l.name} repeats ${a.l.name} of ${a.pack} (alike in ${count} languages: en "${b.l.words.en}")`);
   }
